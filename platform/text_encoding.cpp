@@ -1,0 +1,68 @@
+#include "platform/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace korvex::platform {
+namespace {
+
+// "CP932" rather than "SHIFT_JIS": glibc's SHIFT_JIS maps 0x5C, 0x7E, 0x8160
+// and the NEC rows differently from what Windows games were written with.
+constexpr const char* kCodePage = "CP932";
+
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using Converter = std::unique_ptr<void, IconvCloser>;
+
+Converter openConverter(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    return Converter(cd);
+}
+
+// Converts the whole input; on an invalid sequence either stops (strict) or
+// writes the replacement and skips one input byte.
+std::optional<std::string> convert(const char* to, const char* from, std::string_view input,
+                                   bool strict, std::string_view replacement) {
+    Converter cd = openConverter(to, from);
+    if (!cd) return std::nullopt;
+    std::string out;
+    char buffer[256];
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t r = iconv(static_cast<iconv_t>(cd.get()), &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, outPtr - buffer);
+        if (r != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        if (strict) return std::nullopt;
+        out.append(replacement);
+        ++in;
+        --inLeft;
+        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string sjisToUtf8(std::string_view sjis) {
+    return convert("UTF-8", kCodePage, sjis, false, "\xEF\xBF\xBD").value_or(std::string(sjis));
+}
+
+std::optional<std::string> sjisToUtf8Exact(std::string_view sjis) {
+    return convert("UTF-8", kCodePage, sjis, true, {});
+}
+
+std::optional<std::string> utf8ToSjis(std::string_view utf8) {
+    return convert(kCodePage, "UTF-8", utf8, true, {});
+}
+
+std::string sjis(std::string_view utf8) { return utf8ToSjis(utf8).value_or(std::string(utf8)); }
+
+}  // namespace korvex::platform

@@ -1,0 +1,64 @@
+#pragma once
+// The engine context: every process-wide table of the script engine and the
+// flags the other subsystems share with it. It is passed explicitly; a test
+// makes a fresh one. Other subsystems keep their own state beside it and
+// register their builtins into `builtins`.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "script/builtin_table.h"
+#include "script/cell_pool.h"
+#include "script/game_files.h"
+#include "script/host.h"
+#include "script/load_statistics.h"
+#include "script/random.h"
+#include "script/script_object.h"
+#include "script/task.h"
+#include "script/variables.h"
+
+namespace korvex {
+
+struct Engine {
+    Engine(Host& host, GameFiles files);
+    ~Engine();  // destroys the tasks, then the globals, then the pool
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Host& host;
+    GameFiles files;
+
+    CellPool cellPool;
+    ObjectCache objectCache;
+    VariableTable globalVariables;
+    std::array<std::unique_ptr<ScriptTask>, kTaskCount> taskTable;
+    BuiltinTable builtins;
+    RandomGenerator random;
+
+    // 0 running; 1 a fatal display error was shown; 2 the window is gone.
+    std::int32_t quitState = 0;
+    // The whole screen must be composed and presented again.
+    std::int32_t redrawRequest = 0;
+    // Advanced by the screen update, modulo 65536; frame waits compare with it.
+    std::int32_t frameCounter = 0;
+
+    LoadStatistics load;
+    std::int32_t lastSampleTime = 0;  // game clock at the last statistics sample
+
+    std::int32_t now() { return host.gameClock(); }
+};
+
+// A cell from the pool, or null after showing the pool's warning box.
+ValueCell* allocCell(Engine& engine);
+
+// Pushes a new cell of the given kind on the task's stack.
+void pushInt(ScriptTask& task, std::int32_t value);
+void pushReal(ScriptTask& task, float value);
+void pushString(ScriptTask& task, std::string_view text);
+void pushLabel(ScriptTask& task, std::int32_t offset);
+
+// Loads obj\NAME.o into the task and makes it runnable; false when the file
+// cannot be read (the caller reports it).
+bool loadScript(ScriptTask& task, std::string_view name);
+
+}  // namespace korvex

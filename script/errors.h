@@ -1,0 +1,20 @@
+#pragma once
+// Runtime errors and the engine's shared message boxes. Texts are Shift-JIS.
+#include <string_view>
+
+namespace korvex {
+
+struct Engine;
+struct ScriptTask;
+
+// A warning box captioned "label in line(offset:source)"; the task ends after
+// its current step.
+void scriptError(ScriptTask& task, std::string_view label, std::string_view message);
+// The same box; the task goes on.
+void scriptWarning(ScriptTask& task, std::string_view label, std::string_view message);
+
+// Modal boxes with an OK button and the warning or information icon.
+void warningBox(Engine& engine, std::string_view caption, std::string_view text);
+void infoBox(Engine& engine, std::string_view caption, std::string_view text);
+
+}  // namespace korvex

@@ -1,0 +1,23 @@
+#include "script/game_files.h"
+
+namespace korvex {
+
+std::optional<std::filesystem::path> locateDataFile(const GameFiles& files,
+                                                    std::string_view relativePath) {
+    if (auto path = files.program.find(relativePath)) return path;
+    if (files.disc) return files.disc->find(relativePath);
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
+                                                      std::string_view relativePath) {
+    if (auto path = files.program.find(relativePath)) {
+        if (auto bytes = platform::readWholeFile(*path)) return bytes;
+    }
+    if (files.disc) {
+        if (auto path = files.disc->find(relativePath)) return platform::readWholeFile(*path);
+    }
+    return std::nullopt;
+}
+
+}  // namespace korvex

@@ -1,0 +1,279 @@
+#include "script/operators.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/text_encoding.h"
+#include "script/accessors.h"
+#include "script/errors.h"
+
+namespace korvex {
+namespace {
+
+using platform::sjis;
+
+bool isNumeric(const OwnedCell& c) { return c.is(TypeInt) || c.is(TypeReal); }
+float asReal(const ValueCell* c) {
+    return c->type == TypeReal ? c->value.r : static_cast<float>(c->value.i);
+}
+// Wrapping 32-bit arithmetic without signed overflow.
+std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+
+void typeError(ScriptTask& task, const char* op) {
+    scriptError(task, sjis(std::string("演算(") + op + ")エラー"),
+                sjis("演算できない型です"));
+}
+
+// Both operands taken with ngetvar: right first, then left.
+struct Operands {
+    OwnedCell left, right;
+    bool present() const { return left && right; }
+};
+Operands takeTwo(ScriptTask& task) {
+    OwnedCell right = takeValue(task);
+    OwnedCell left = takeValue(task);
+    return {std::move(left), std::move(right)};
+}
+
+bool cellsEqual(const ValueCell& l, const ValueCell& r) {
+    if (l.type == TypeString && r.type == TypeString) return std::strcmp(l.value.s, r.value.s) == 0;
+    // Same tag: the payload bits, so 0.0 and -0.0 differ and a NaN equals itself.
+    if (l.type == r.type) return std::memcmp(&l.value, &r.value, 4) == 0;
+    if (l.type == TypeInt && r.type == TypeReal) return static_cast<double>(l.value.i) == r.value.r;
+    if (l.type == TypeReal && r.type == TypeInt) return l.value.r == static_cast<double>(r.value.i);
+    return false;
+}
+
+void equality(ScriptTask& task, bool negate) {
+    Operands o = takeTwo(task);
+    if (!o.present()) return;
+    pushInt(task, cellsEqual(*o.left.get(), *o.right.get()) != negate);
+}
+
+enum class Compare { ge, le, gt, lt };
+
+void comparison(ScriptTask& task, Compare how, const char* symbol) {
+    Operands o = takeTwo(task);
+    if (!o.present()) return;
+    if (!isNumeric(o.left) || !isNumeric(o.right)) {
+        std::string text = "比較できない「モノ」を比較しました(" +
+                           std::string(typeName(o.left.type())) + "と" +
+                           std::string(typeName(o.right.type())) + ")";
+        scriptError(task, sjis(std::string("比較演算(") + symbol + ")エラー"), sjis(text));
+        return;
+    }
+    bool result;
+    if (o.left.is(TypeInt) && o.right.is(TypeInt)) {
+        std::int32_t l = o.left->value.i, r = o.right->value.i;
+        result = how == Compare::ge ? l >= r : how == Compare::le ? l <= r
+               : how == Compare::gt ? l > r  : l < r;
+    } else {
+        // Unordered comparisons (NaN) are false for all four.
+        float l = asReal(o.left.get()), r = asReal(o.right.get());
+        result = how == Compare::ge ? l >= r : how == Compare::le ? l <= r
+               : how == Compare::gt ? l > r  : l < r;
+    }
+    pushInt(task, result);
+}
+
+enum class Arith { add, sub, mul, mod };
+
+void arithmetic(ScriptTask& task, Arith how, const char* symbol) {
+    Operands o = takeTwo(task);
+    if (!o.present()) return;
+    const ValueCell* l = o.left.get();
+    const ValueCell* r = o.right.get();
+    if (how == Arith::add && l->type == TypeString && r->type == TypeString) {
+        pushString(task, std::string(l->value.s) + r->value.s);
+        return;
+    }
+    if (how == Arith::add && l->type == TypeLabel && r->type == TypeOffset) {
+        pushLabel(task, wrap(bits(l->value.i) + bits(r->value.i)));
+        return;
+    }
+    if (how == Arith::sub && l->type == TypeLabel && r->type == TypeLabel) {
+        ValueCell* cell = allocCell(task.engine);
+        if (cell) {
+            cell->type = TypeOffset;
+            cell->value.i = wrap(bits(l->value.i) - bits(r->value.i));
+        }
+        task.push(cell);
+        return;
+    }
+    if (!isNumeric(o.left) || !isNumeric(o.right)) {
+        typeError(task, symbol);
+        return;
+    }
+    if (l->type == TypeInt && r->type == TypeInt) {
+        std::int32_t a = l->value.i, b = r->value.i;
+        switch (how) {
+            case Arith::add: pushInt(task, wrap(bits(a) + bits(b))); return;
+            case Arith::sub: pushInt(task, wrap(bits(a) - bits(b))); return;
+            case Arith::mul: pushInt(task, wrap(bits(a) * bits(b))); return;
+            case Arith::mod:
+                // Integer remainder by zero would trap; it is a runtime error.
+                if (b == 0) {
+                    scriptError(task, sjis("演算(%)エラー"), sjis("０で割り算しました"));
+                    return;
+                }
+                pushInt(task, b == -1 ? 0 : a % b);
+                return;
+        }
+    }
+    float a = asReal(l), b = asReal(r);
+    switch (how) {
+        case Arith::add: pushReal(task, a + b); return;
+        case Arith::sub: pushReal(task, a - b); return;
+        case Arith::mul: pushReal(task, a * b); return;
+        case Arith::mod:
+            pushReal(task, static_cast<float>(std::fmod(double{a}, double{b})));
+            return;
+    }
+}
+
+enum class Bitwise { shl, shr, land, lor, band, bor, bxor };
+
+void bitwise(ScriptTask& task, Bitwise how, const char* symbol) {
+    Operands o = takeTwo(task);
+    if (!o.present()) return;
+    if (!o.left.is(TypeInt) || !o.right.is(TypeInt)) {
+        typeError(task, symbol);
+        return;
+    }
+    std::int32_t a = o.left->value.i, b = o.right->value.i;
+    std::int32_t result = 0;
+    switch (how) {
+        // Shift counts are taken modulo 32, as the processor does.
+        case Bitwise::shl: result = wrap(bits(a) << (b & 31)); break;
+        case Bitwise::shr: result = a >> (b & 31); break;
+        case Bitwise::land: result = a != 0 && b != 0; break;
+        case Bitwise::lor: result = a != 0 || b != 0; break;
+        case Bitwise::band: result = a & b; break;
+        case Bitwise::bor: result = a | b; break;
+        case Bitwise::bxor: result = a ^ b; break;
+    }
+    pushInt(task, result);
+}
+
+void realDivide(ScriptTask& task) {
+    float r = ngetreal(task);
+    float l = ngetreal(task);
+    pushReal(task, l / r);
+}
+
+void integerDivide(ScriptTask& task) {
+    std::int32_t r = ngetint(task);
+    std::int32_t l = ngetint(task);
+    // Division by zero would trap; the minimum integer divided by -1 wraps.
+    if (r == 0) {
+        scriptError(task, sjis("演算(/)エラー"), sjis("０で割り算しました"));
+        return;
+    }
+    pushInt(task, r == -1 ? wrap(0u - bits(l)) : l / r);
+}
+
+void negate(ScriptTask& task) {
+    OwnedCell v = takeValue(task);
+    if (!v) return;
+    if (v.is(TypeInt)) {
+        pushInt(task, wrap(0u - bits(v->value.i)));
+    } else if (v.is(TypeReal)) {
+        pushReal(task, -v->value.r);
+    } else {
+        typeError(task, "minus");
+    }
+}
+
+void endOfStatement(ScriptTask& task) {
+    std::int32_t n = task.frameCells();
+    if (n > 1) {
+        scriptWarning(task, sjis("警告"),
+                      sjis("文中でパラメータがスタック中に２個以上残りました"));
+    } else if (n == 1) {
+        scriptWarning(task, sjis("警告"), sjis("帰り値を代入していません"));
+    }
+    task.dropTo(task.frameBase[task.frameDepth - 1]);
+}
+
+void assign(ScriptTask& task) {
+    OwnedCell value = takeValue(task);
+    ValueCell** entry = findreg(task);
+    if (!entry) {
+        scriptError(task, sjis("代入エラー"), sjis("代入先が変数になっていません"));
+        return;
+    }
+    assignEntry(task.engine.cellPool, entry, value.release());
+}
+
+// +=, -=, ++ and --: integers and reals change in place; anything else is
+// left as it is without message.
+void update(ScriptTask& task, int sign, bool byOne) {
+    OwnedCell value = byOne ? OwnedCell(task.engine.cellPool, nullptr) : takeValue(task);
+    ValueCell** entry = findreg(task);
+    if (!entry || !*entry) return;
+    ValueCell* target = *entry;
+    if (target->type == TypeInt) {
+        std::int32_t delta;
+        if (byOne) {
+            delta = 1;
+        } else if (value.is(TypeInt)) {
+            delta = value->value.i;
+        } else if (value.is(TypeReal)) {
+            delta = truncToInt(value->value.r);
+        } else {
+            return;
+        }
+        target->value.i = wrap(bits(target->value.i) +
+                               (sign > 0 ? bits(delta) : 0u - bits(delta)));
+    } else if (target->type == TypeReal) {
+        float delta;
+        if (byOne) {
+            delta = 1.0f;
+        } else if (value.is(TypeInt) || value.is(TypeReal)) {
+            delta = asReal(value.get());
+        } else {
+            return;
+        }
+        target->value.r = sign > 0 ? target->value.r + delta : target->value.r - delta;
+    }
+}
+
+}  // namespace
+
+bool valuesEqual(const ValueCell& left, const ValueCell& right) { return cellsEqual(left, right); }
+
+void callOperator(ScriptTask& task, int number) {
+    switch (number + 0x80) {
+        case 0x80: equality(task, false); break;
+        case 0x81: equality(task, true); break;
+        case 0x83: comparison(task, Compare::ge, ">="); break;
+        case 0x84: comparison(task, Compare::le, "<="); break;
+        case 0x85: bitwise(task, Bitwise::shl, "<<"); break;
+        case 0x86: bitwise(task, Bitwise::shr, ">>"); break;
+        case 0x87: bitwise(task, Bitwise::land, "&&"); break;
+        case 0x88: bitwise(task, Bitwise::lor, "||"); break;
+        case 0x89: arithmetic(task, Arith::add, "+"); break;
+        case 0x8A: arithmetic(task, Arith::sub, "-"); break;
+        case 0x8B: arithmetic(task, Arith::mul, "*"); break;
+        case 0x8C: realDivide(task); break;
+        case 0x8D: arithmetic(task, Arith::mod, "%"); break;
+        case 0x8E: comparison(task, Compare::gt, ">"); break;
+        case 0x8F: comparison(task, Compare::lt, "<"); break;
+        case 0x90: bitwise(task, Bitwise::band, "&"); break;
+        case 0x91: bitwise(task, Bitwise::bor, "|"); break;
+        case 0x92: bitwise(task, Bitwise::bxor, "^"); break;
+        case 0x95: endOfStatement(task); break;
+        case 0x97: assign(task); break;
+        case 0x98: negate(task); break;
+        case 0x99: update(task, +1, false); break;
+        case 0x9A: update(task, -1, false); break;
+        case 0x9B: update(task, +1, true); break;
+        case 0x9C: update(task, -1, true); break;
+        case 0x9D: integerDivide(task); break;
+        default: break;  // 0x93, 0x94 and 0x96 do nothing
+    }
+}
+
+}  // namespace korvex

@@ -1,0 +1,61 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+
+namespace korvex {
+
+const char* const kUsage =
+    "usage: korvex [options] [GAMEDIR]\n"
+    "Plays the game whose program folder is GAMEDIR (default: the current folder).\n"
+    "\n"
+    "  -cdNAME, -cd NAME    the file that identifies the game disc (default save\\b.txt)\n"
+    "  --headless           no window and no audio; boxes and titles go to stderr\n"
+    "  --max-turns N        end the run after N main-loop turns (exit status 3)\n"
+    "  --help               show this text\n"
+    "  --version            show the version\n";
+
+namespace {
+
+constexpr std::size_t kDiscProbeLimit = 10;
+
+bool parseCount(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && out > 0;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--max-turns") {
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], line.maxTurns)) {
+                line.error = "--max-turns needs a positive number";
+                return line;
+            }
+            ++i;
+        } else if (arg == "--help") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            line.error = "unknown option " + arg;
+            return line;
+        } else if (arg.rfind("-cd", 0) == 0) {
+            std::string name = arg.substr(3);
+            if (name.empty() && i + 1 < args.size()) name = args[++i];
+            line.discProbe = name.substr(0, kDiscProbeLimit);
+        } else if (arg.rfind("-", 0) == 0) {
+            // The game's other single-dash options are ignored.
+        } else {
+            line.gameFolder = arg;
+        }
+    }
+    return line;
+}
+
+}  // namespace korvex

@@ -1,0 +1,26 @@
+#pragma once
+// The runtime's command line: the game's program folder as a plain token,
+// the game's own option -cd, and our options, which start with two dashes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvex {
+
+struct CommandLine {
+    std::filesystem::path gameFolder = ".";  // the program folder; the last token wins
+    std::string discProbe = "save\\b.txt";   // file that identifies the game disc
+    bool headless = false;
+    long maxTurns = 0;
+    bool help = false;
+    bool version = false;
+    std::string error;  // set when the command line cannot be used
+};
+
+// Parses the arguments after the program name.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace korvex

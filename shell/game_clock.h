@@ -1,0 +1,42 @@
+#pragma once
+// The game clock: the engine's single millisecond time base. It stands still
+// while a menu is open; its source is the platform's millisecond timer or,
+// once CPU detection found one, the cycle counter scaled by the measured
+// processor clock.
+#include <cstdint>
+
+#include "platform/clock.h"
+
+namespace korvex {
+
+class GameClock {
+public:
+    explicit GameClock(platform::Clock& source) : source_(source) {}
+
+    // Set by CPU detection; before it, the millisecond timer is used.
+    bool useCycleCounter = false;
+    std::int32_t cpuClockHz = 33'000'000;
+
+    std::int32_t rawClock();
+    std::int32_t runningClock() { return wrapSub(rawClock(), clockOffset_); }
+    std::int32_t gameClock() { return frozen_ ? frozenTime_ : runningClock(); }
+
+    // Pauses do not nest: freezing again stores the frozen value again.
+    void freezeClock();
+    void unfreezeClock();
+
+private:
+    static std::int32_t wrapSub(std::int32_t a, std::int32_t b) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) -
+                                         static_cast<std::uint32_t>(b));
+    }
+
+    platform::Clock& source_;
+    std::int32_t clockOffset_ = 0;  // total paused time
+    // The paused state is its own flag rather than frozenTime >= 0, so that a
+    // clock reading that happens to be negative still pauses.
+    bool frozen_ = false;
+    std::int32_t frozenTime_ = -1;
+};
+
+}  // namespace korvex

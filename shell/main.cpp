@@ -1,0 +1,36 @@
+// korvex: plays the game in a program folder.
+#include <filesystem>
+#include <iostream>
+
+#include "shell/command_line.h"
+#include "shell/runtime.h"
+
+int main(int argc, char** argv) {
+    using namespace korvex;
+    CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << "korvex: " << line.error << "\n" << kUsage;
+        return kExitUsage;
+    }
+    if (line.help) {
+        std::cout << kUsage;
+        return kExitNormal;
+    }
+    if (line.version) {
+        std::cout << "korvex " KORVEX_VERSION "\n";
+        return kExitNormal;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(line.gameFolder, ec)) {
+        std::cerr << "korvex: " << line.gameFolder.string() << " is not a folder\n";
+        return kExitUsage;
+    }
+    if (!line.headless) {
+        std::cerr << "korvex: this build cannot open a window yet; run with --headless\n";
+        return kExitStartupFailed;
+    }
+    Runtime runtime(platform::makeHeadlessPlatform(std::cerr), line.gameFolder);
+    RunOptions options;
+    options.maxTurns = line.maxTurns;
+    return runtime.run(options);
+}

@@ -1,0 +1,64 @@
+#include "shell/runtime.h"
+
+#include "graphics/text_builtins.h"
+#include "platform/text_encoding.h"
+#include "script/control_builtins.h"
+#include "script/errors.h"
+#include "script/scheduler.h"
+#include "shell/time_builtins.h"
+
+namespace korvex {
+
+using platform::sjis;
+
+Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolder)
+    : platform_(std::move(platform)),
+      clock_(*platform_.clock),
+      engine_(*this, GameFiles(std::move(programFolder))) {
+    registerControlBuiltins(engine_.builtins);
+    registerTimeBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins);
+}
+
+Runtime::~Runtime() = default;
+
+ExitStatus Runtime::run(const RunOptions& options) {
+    if (!startRootTask(engine_, "autoexec")) {
+        warningBox(engine_, sjis("起動時のエラー"),
+                   sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
+                        "インストールしたフォルダに異常がないか\n"
+                        "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
+        return kExitStartupFailed;
+    }
+    for (long turns = 0; runTurn(engine_);) {
+        if (options.maxTurns > 0 && ++turns >= options.maxTurns) {
+            closeMainWindow();
+            return kExitTurnLimit;
+        }
+    }
+    return kExitNormal;
+}
+
+void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+
+platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
+                                        std::string_view caption, std::string_view text) {
+    return platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
+                                 platform::sjisToUtf8(text));
+}
+
+void Runtime::setWindowTitle(std::string_view title) {
+    platform_.window->setTitle(platform::sjisToUtf8(title));
+}
+
+bool Runtime::updateScreen() { return false; }
+
+void Runtime::readMousePosition() {}
+
+void Runtime::closeMainWindow() {}
+
+void Runtime::windowClosed() { engine_.quitState = 2; }
+
+void Runtime::windowExposed() { engine_.redrawRequest = 1; }
+
+}  // namespace korvex

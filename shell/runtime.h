@@ -1,0 +1,59 @@
+#pragma once
+// One run of a game: the platform services, the game clock, the engine and
+// every subsystem, wired together. The Runtime is the engine's Host and the
+// receiver of the main window's events (its window procedure).
+#include <filesystem>
+#include <memory>
+
+#include "platform/platform.h"
+#include "script/engine.h"
+#include "shell/game_clock.h"
+
+namespace korvex {
+
+// Exit statuses of the runtime (see docs/command-line.md).
+enum ExitStatus : int {
+    kExitNormal = 0,
+    kExitUsage = 2,
+    kExitTurnLimit = 3,
+    kExitStartupFailed = 4,
+};
+
+struct RunOptions {
+    // End the run as a quit request would after this many main-loop turns;
+    // 0 for no limit.
+    long maxTurns = 0;
+};
+
+class Runtime final : public Host, public platform::WindowEvents {
+public:
+    Runtime(platform::Platform platform, std::filesystem::path programFolder);
+    ~Runtime() override;
+
+    Engine& engine() { return engine_; }
+    GameClock& clock() { return clock_; }
+
+    // Loads autoexec into the root task and runs the main loop to its end.
+    ExitStatus run(const RunOptions& options);
+
+    // Host
+    std::int32_t gameClock() override { return clock_.gameClock(); }
+    void pumpMessages() override;
+    platform::BoxAnswer messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
+                                   std::string_view caption, std::string_view text) override;
+    void setWindowTitle(std::string_view title) override;
+    bool updateScreen() override;
+    void readMousePosition() override;
+    void closeMainWindow() override;
+
+    // WindowEvents
+    void windowClosed() override;
+    void windowExposed() override;
+
+private:
+    platform::Platform platform_;
+    GameClock clock_;
+    Engine engine_;
+};
+
+}  // namespace korvex

@@ -1,0 +1,78 @@
+#include "support/test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "tools/assembly/assembler.h"
+
+namespace korvex::testing {
+
+std::vector<std::uint8_t> assembleOrFail(std::string_view source) {
+    assembly::Assembly result = assembly::assemble(source);
+    for (const std::string& e : result.errors) ADD_FAILURE() << "assembler: " << e;
+    return result.bytes;
+}
+
+TempGame::TempGame() {
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() /
+            ("korvex-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(root_);
+}
+
+TempGame::~TempGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void TempGame::writeFile(std::string_view relative, std::string_view content) const {
+    std::filesystem::path path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+void TempGame::writeFile(std::string_view relative, const std::vector<std::uint8_t>& content) const {
+    writeFile(relative, std::string_view(reinterpret_cast<const char*>(content.data()),
+                                         content.size()));
+}
+
+void TempGame::writeScript(std::string_view name, std::string_view source) const {
+    writeFile("obj/" + std::string(name) + ".o", assembleOrFail(source));
+}
+
+TestRuntime::TestRuntime(const std::filesystem::path& folder)
+    : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {}
+
+ExitStatus TestRuntime::run(long maxTurns) {
+    RunOptions options;
+    options.maxTurns = maxTurns;
+    return runtime_.run(options);
+}
+
+std::vector<std::string> TestRuntime::lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(diagnostics_.str());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+ScriptRun runScript(std::string_view autoexec, long maxTurns) {
+    TempGame game;
+    game.writeScript("autoexec", autoexec);
+    TestRuntime test(game.root());
+    ExitStatus status = test.run(maxTurns);
+    return {status, test.lines()};
+}
+
+std::vector<std::string> titles(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.rfind("title\t", 0) == 0) out.push_back(line.substr(6));
+    }
+    return out;
+}
+
+}  // namespace korvex::testing

@@ -1,0 +1,62 @@
+#pragma once
+// Test helpers: a temporary game folder with assembled scripts, and a
+// headless runtime whose message boxes and title changes are captured.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/runtime.h"
+
+namespace korvex::testing {
+
+// The bytes of assembled source; the test fails on assembler errors.
+std::vector<std::uint8_t> assembleOrFail(std::string_view source);
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempGame {
+public:
+    TempGame();
+    ~TempGame();
+    TempGame(const TempGame&) = delete;
+    TempGame& operator=(const TempGame&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // Writes a file (folders made as needed); the path uses '/'.
+    void writeFile(std::string_view relative, std::string_view content) const;
+    void writeFile(std::string_view relative, const std::vector<std::uint8_t>& content) const;
+    // Assembles source into obj/NAME.o.
+    void writeScript(std::string_view name, std::string_view source) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// A headless runtime over a game folder; boxes and titles are recorded.
+class TestRuntime {
+public:
+    explicit TestRuntime(const std::filesystem::path& folder);
+
+    Runtime& runtime() { return runtime_; }
+    Engine& engine() { return runtime_.engine(); }
+    ExitStatus run(long maxTurns = 1'000'000);
+    // The box and title lines so far, as the headless platform writes them.
+    std::vector<std::string> lines() const;
+
+private:
+    std::ostringstream diagnostics_;
+    Runtime runtime_;
+};
+
+// Writes source as autoexec into a fresh game, runs it and returns the lines.
+struct ScriptRun {
+    ExitStatus status;
+    std::vector<std::string> lines;
+};
+ScriptRun runScript(std::string_view autoexec, long maxTurns = 1'000'000);
+
+// The text of the title lines only ("title\t" removed).
+std::vector<std::string> titles(const std::vector<std::string>& lines);
+
+}  // namespace korvex::testing
