@@ -4,8 +4,16 @@
 //
 // Ownership: the Platform owns its Clock for the whole run. Main thread only.
 #include <cstdint>
+#include <memory>
 
 namespace korvex::platform {
+
+// A moment of local (wall-clock) time.
+struct LocalTime {
+    int year, month, day;  // month 1-12, day of the month 1-31
+    int weekday;           // 0 = Sunday
+    int hour, minute, second, millisecond;
+};
 
 class Clock {
 public:
@@ -15,6 +23,11 @@ public:
     // A high-resolution counter that counts cycles of some fixed rate; the
     // CPU detection measures that rate against milliseconds().
     virtual std::uint64_t cycles() = 0;
+    // The current local date and time.
+    virtual LocalTime localTime() = 0;
 };
+
+// The operating system's clocks.
+std::unique_ptr<Clock> makeSystemClock();
 
 }  // namespace korvex::platform

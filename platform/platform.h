@@ -19,8 +19,8 @@ struct Platform {
 
 // No window and no audio device. Message boxes and caption changes are lines
 // on `diagnostics` (see docs/command-line.md); the clock is virtual: it starts
-// at 0 and every reading of milliseconds() advances it by 1 ms, so a run is
-// deterministic and waits cost no real time.
+// at 0 and every reading advances it by 1 ms, so a run is deterministic and
+// waits cost no real time.
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 }  // namespace korvex::platform

@@ -35,16 +35,48 @@ const char* kindName(BoxKind kind) {
 }
 
 // Every reading advances the time by one millisecond: runs are reproducible,
-// and a wait costs a few main-loop turns instead of real time.
+// and a wait costs a few main-loop turns instead of real time. The local
+// date starts at 2000-01-01 00:00:00 (a Saturday) and follows the same time.
 class VirtualClock final : public Clock {
 public:
-    std::uint32_t milliseconds() override { return now_ms_++; }
-    // A virtual 1 GHz counter that follows the millisecond time.
-    std::uint64_t cycles() override { return std::uint64_t{now_ms_} * 1'000'000; }
+    std::uint32_t milliseconds() override { return static_cast<std::uint32_t>(now_ms_++); }
+    // A virtual 1 GHz counter.
+    std::uint64_t cycles() override { return now_ms_++ * 1'000'000; }
+    LocalTime localTime() override;
 
 private:
-    std::uint32_t now_ms_ = 0;
+    std::uint64_t now_ms_ = 0;
 };
+
+LocalTime VirtualClock::localTime() {
+    std::uint64_t ms = now_ms_++;
+    std::uint64_t seconds = ms / 1000;
+    std::uint64_t days = seconds / 86400;
+    LocalTime t{2000, 1, 1, 6, 0, 0, 0, 0};
+    t.millisecond = static_cast<int>(ms % 1000);
+    t.second = static_cast<int>(seconds % 60);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.hour = static_cast<int>(seconds / 3600 % 24);
+    t.weekday = static_cast<int>((6 + days) % 7);
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    while (true) {
+        bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+        std::uint64_t yearDays = leap ? 366 : 365;
+        if (days < yearDays) {
+            for (int m = 0; m < 12; ++m) {
+                std::uint64_t length = kMonthDays[m] + (m == 1 && leap ? 1 : 0);
+                if (days < length) {
+                    t.month = m + 1;
+                    t.day = static_cast<int>(days) + 1;
+                    return t;
+                }
+                days -= length;
+            }
+        }
+        days -= yearDays;
+        ++t.year;
+    }
+}
 
 class ReportedBoxes final : public MessageBoxes {
 public:
