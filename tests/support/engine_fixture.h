@@ -46,9 +46,10 @@ protected:
         while (turns < limit && runTurn(engine)) ++turns;
         return turns;
     }
-    // The value of element 0 of global or local variable v of task `slot`.
+    // Element 0 of variable v as task `slot` sees it; a negative slot reads
+    // the globals.
     const ValueCell* variable(std::int32_t v, int slot = 0) {
-        ScriptTask* task = engine.taskTable[slot].get();
+        ScriptTask* task = slot >= 0 ? engine.taskTable[slot].get() : nullptr;
         const ValueArray* array = task ? findVariable(*task, v) : engine.globalVariables.find(v);
         return array && !array->cells.empty() ? array->cells[0] : nullptr;
     }
