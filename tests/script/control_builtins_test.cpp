@@ -173,10 +173,6 @@ TEST_F(ControlFixture, DimShapes) {
         push $1
         push "x"
         assign
-        push $2
-        push 2
-        push -2147483648
-        call dim
         call wait 1000000
     )");
     runTurns(3);
@@ -190,8 +186,16 @@ TEST_F(ControlFixture, DimShapes) {
     ASSERT_EQ(two->cells.size(), 6u);
     ASSERT_NE(two->cells[5], nullptr);  // (2, 1) is entry 2 + 3 * 1
     EXPECT_STREQ(two->cells[5]->value.s, "x");
-    ASSERT_EQ(host.boxes.size(), 1u);  // the absurd shape is refused
-    EXPECT_EQ(boxText(host.boxes[0]), "配列の大きさが変です");
+    EXPECT_TRUE(host.boxes.empty());
+
+    // Shapes beyond the element limit are refused instead of exhausting memory.
+    for (const char* dim : {"push $2\npush 2\npush -2147483648\ncall dim",
+                            "push $2\npush -1\npush -2\ncall dim",
+                            "push $2\npush 2000000\ncall dim"}) {
+        testing::FakeHost run = runSource(dim);
+        ASSERT_EQ(run.boxes.size(), 1u) << dim;
+        EXPECT_EQ(boxText(run.boxes[0]), "配列の大きさが変です") << dim;
+    }
 }
 
 TEST_F(ControlFixture, GlobalsAreSharedAndHiddenByLocals) {
