@@ -84,6 +84,18 @@ TEST(Copy, OtherDepthsConvertThroughTheColour) {
     EXPECT_EQ(*dst8.pixelAddress(1, 0), 0x06);  // the colour's low byte
 }
 
+TEST(Copy, WholeRowsLandOnTheSameRows) {
+    Graphics g;
+    Frame& src = numbered(g, 4, 3, 16);
+    Frame& dst = *g.frames.get(newFrame(g, 4, 5, 16, 2));
+    copy(g, dst, 0, 1, src, 0, 0, 4, 9);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(getPixel(dst, x, y), y >= 1 && y < 4 ? getPixel(src, x, y - 1) : 0u);
+        }
+    }
+}
+
 TEST(Copy, SameFrameWalksRowsTopToBottom) {
     Graphics g;
     Frame& f = numbered(g, 3, 3, 32);
@@ -140,21 +152,26 @@ TEST(TransparentCopy, FastPathsMatchThePerPixelRule) {
     std::mt19937 random(7);
     for (std::int32_t sd : {8, 16, 24, 32}) {
         for (std::int32_t dd : {8, 16, 24, 32}) {
-            SCOPED_TRACE(testing::Message() << sd << " -> " << dd);
-            Graphics g;
-            Frame& src = *g.frames.get(newFrame(g, 23, 9, sd, 2));
-            for (auto& p : src.palette)
-                p = random() % 3 == 0 ? 0x0000FF00 : random();
-            for (int y = 0; y < 9; ++y) {
-                for (int x = 0; x < 23; ++x) {
-                    putPixelRaw(src, x, y, random() % 3 == 0 ? 0x0000FF00 : random());
+            // Place 2 leaves paletteFirst = paletteCount: 32-bit sources have alpha.
+            for (std::int32_t place : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << sd << " -> " << dd << " place " << place);
+                Graphics g;
+                Frame& src = *g.frames.get(newFrame(g, 23, 9, sd, place));
+                for (auto& p : src.palette)
+                    p = random() % 3 == 0 ? 0x0000FF00 : random();
+                for (int y = 0; y < 9; ++y) {
+                    for (int x = 0; x < 23; ++x) {
+                        std::uint32_t c = random();
+                        if (c % 5 == 0) c &= 0xFFFFFF;  // no alpha
+                        putPixelRaw(src, x, y, c % 3 == 0 ? 0x0000FF00 : c);
+                    }
                 }
+                Frame& fast = numbered(g, 19, 11, dd);
+                Frame& plain = numbered(g, 19, 11, dd);
+                transparentCopy(g, fast, 3, -1, src, 2, 0, 17, 10);
+                transparentCopyPerPixel(g, plain, 3, -1, src, 2, 0, 17, 10);
+                EXPECT_EQ(std::memcmp(fast.bits, plain.bits, fast.rowBytes() * 11), 0);
             }
-            Frame& fast = numbered(g, 19, 11, dd);
-            Frame& plain = numbered(g, 19, 11, dd);
-            transparentCopy(g, fast, 3, -1, src, 2, 0, 17, 10);
-            transparentCopyPerPixel(g, plain, 3, -1, src, 2, 0, 17, 10);
-            EXPECT_EQ(std::memcmp(fast.bits, plain.bits, fast.rowBytes() * 11), 0);
         }
     }
 }
