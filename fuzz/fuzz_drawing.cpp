@@ -16,7 +16,7 @@ namespace {
 using namespace korvex;
 
 class Input {
-  public:
+public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
     std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
@@ -29,7 +29,7 @@ class Input {
                                  : static_cast<std::int32_t>(v % 64) - 16;
     }
 
-  private:
+private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
