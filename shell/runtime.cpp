@@ -1,10 +1,13 @@
 #include "shell/runtime.h"
 
+#include "graphics/drawing_builtins.h"
+#include "graphics/frame_builtins.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
 #include "script/scheduler.h"
+#include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -18,9 +21,20 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerControlBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
+    registerCpuBuiltins(engine_.builtins, cpu_);
+    registerFrameBuiltins(engine_.builtins, graphics_);
+    registerDrawingBuiltins(engine_.builtins, graphics_);
+    // The game clock's source is chosen before any task runs.
+    detectProcessor();
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::detectProcessor() {
+    detectCpu(cpu_, *platform_.clock);
+    clock_.useCycleCounter = cpu_.hasTsc;
+    clock_.cpuClockHz = cpu_.cpuClockHz;
+}
 
 ExitStatus Runtime::run(const RunOptions& options) {
     if (!startRootTask(engine_, "autoexec")) {
