@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "graphics/dither_matrix.h"
 #include "graphics/frame.h"
 #include "graphics/system_palette.h"
 
@@ -29,6 +30,9 @@ struct Graphics {
     std::int32_t translucencyMode = 2;
     // The depth of frames made with depth 0 (the screen's depth).
     std::int32_t screenDepth = 32;
+
+    // Built at start-up (buildDitherMatrix); all zero until then.
+    DitherMatrix ditherMatrix{};
 
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;

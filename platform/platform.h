@@ -4,9 +4,12 @@
 // one over SDL2 and the other libraries.
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/presenter.h"
 #include "platform/window.h"
 
 namespace korvex::platform {
@@ -15,12 +18,21 @@ struct Platform {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
+    std::unique_ptr<Presenter> presenter;
 };
 
 // No window and no audio device. Message boxes and caption changes are lines
 // on `diagnostics` (see docs/command-line.md); the clock is virtual: it starts
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
-// waits cost no real time.
+// waits cost no real time. The window is always active on a 32-bit desktop
+// whose maximised-window area is 1920 x 1080; its presenter only keeps what
+// it was given.
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
+
+// The operating system's clocks and a real main window over SDL2, with
+// caption "Halvoran", a presenter with SDL's software renderer and SDL's
+// message boxes. Nothing, with the reason in `error`, when no window can be
+// opened (no display). Defined in the korvex_platform_real library.
+std::optional<Platform> makeRealPlatform(std::string& error);
 
 }  // namespace korvex::platform

@@ -99,9 +99,34 @@ public:
         out_ << "title\t" << escapeField(title) << std::endl;
     }
     void pumpEvents(WindowEvents&) override {}
+    PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
+    std::int32_t desktopBitsPerPixel() const override { return 32; }
+    void place(PixelRect clientArea) override { clientArea_ = clientArea; }
+    PixelRect clientArea() const override { return clientArea_; }
+    bool isActive() const override { return true; }
 
 private:
     std::ostream& out_;
+    PixelRect clientArea_{0, 0, 640, 480};
+};
+
+// Keeps what it was asked to show, nothing more.
+class KeptPresenter final : public Presenter {
+public:
+    void present(const DibPicture& picture, PixelRect rect) override {
+        if (shown_.width != picture.width || shown_.height != picture.height) {
+            shown_.width = picture.width;
+            shown_.height = picture.height;
+            shown_.pixels.assign(static_cast<std::size_t>(picture.width) *
+                                     static_cast<std::size_t>(picture.height),
+                                 0);
+        }
+        convertDibRect(picture, clipRect(rect, picture.width, picture.height), shown_);
+    }
+    const RgbImage& shown() const override { return shown_; }
+
+private:
+    RgbImage shown_;
 };
 
 }  // namespace
@@ -111,6 +136,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.clock = std::make_unique<VirtualClock>();
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
+    p.presenter = std::make_unique<KeptPresenter>();
     return p;
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+// The display's state: the flags and counters of the screen update and its
+// frame pacing, the screen brightness and its fade, and the display device
+// and screen mode. One plain struct, owned by the Runtime beside the Engine
+// (which holds redrawRequest, the frame counter, quitState and the load
+// statistics) and Graphics (which holds translucencyMode, screenDepth and
+// the system palette).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace korvex {
+
+// Display devices: only the device for pictures in plain memory exists here.
+constexpr std::int32_t kDeviceNone = -1;
+constexpr std::int32_t kDeviceGdi = 0;
+
+// Screen modes.
+constexpr std::int32_t kModeUnset = -1;
+constexpr std::int32_t kModeWindow = 0;
+constexpr std::int32_t kModeFullScreen = 1;
+
+struct DisplayState {
+    // --- Update flags and counters ---
+    // The palette or the brightness changed since the last present.
+    std::int32_t paletteChanged = 0;
+    std::int32_t lastUpdateTime = 0;  // game clock at the last update step, ms
+    std::int32_t lastIdleTick = 0;    // game clock when the counter last advanced idle, ms
+    // 0 for no limit, or frames per second (60, 30, 24, 15, 10, 5).
+    std::int32_t frameRateLimit = 0;
+    bool showFrameRate = false;  // the statistics overlay
+    // 1: waitframe waits for the next change of the frame counter.
+    std::int32_t vsyncWait = 1;
+    // Bit 1: do not page-flip; bit 0: flipping suspended under a message box.
+    std::int32_t flipMode = 2;
+    std::int32_t zoom = 1;  // 1 or 2
+
+    // Present time stamps: cycles when the processor has a cycle counter,
+    // else game clock ms. Set by the shell from CPU detection.
+    bool stampsInCycles = false;
+    std::int32_t cpuClockHz = 33'000'000;
+    std::uint64_t previousPresent = 0;
+    std::uint64_t latestPresent = 0;
+    // The last 16 present intervals, filled while the overlay is drawn.
+    std::array<std::int32_t, 16> intervalRing{};
+    std::int32_t ringIndex = 0;
+    std::int32_t averageFrameRate = 0;
+    std::int64_t presentCount = 0;  // presents so far (screenshots follow it)
+
+    // --- Brightness (0 black, 256 unchanged, 512 white) and its fade, in
+    // the time base of the script tasks' wakeTime ---
+    std::int32_t screenBrightness = 256;
+    std::int32_t brightnessFadeStart = 0;
+    std::int32_t brightnessFadeEnd = 1;
+    std::int32_t brightnessFadeFrom = 256;
+    std::int32_t brightnessFadeTo = 256;
+    // The palette fade end times at the last comparison of the fade step.
+    std::array<std::int32_t, 256> seenFadeEndTime{};
+
+    // --- Display device and screen mode ---
+    std::int32_t displayDevice = kDeviceNone;
+    std::int32_t screenMode = kModeUnset;
+    std::int32_t startScreenMode = kModeUnset;
+    std::int32_t screenWidth = 640;  // follow the Screen once one is made
+    std::int32_t screenHeight = 480;
+    std::int32_t desktopDepth = 32;
+
+    // The doubled picture of zoom 2, made on first use, freed at zoom 1.
+    std::vector<std::uint8_t> zoomBits;
+};
+
+}  // namespace korvex

@@ -1,0 +1,238 @@
+// The real platform over SDL2: the main window with its event pump, a
+// presenter that draws through SDL's software renderer (the device for
+// pictures in plain memory), and SDL's message boxes.
+#include <SDL2/SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace korvex::platform {
+namespace {
+
+constexpr const char* kCaption = "Halvoran";
+
+// SDL's video subsystem, the main window and its renderer; shared by the
+// window, the presenter and the message boxes, released with the last one.
+class SdlVideo {
+public:
+    SdlVideo(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    ~SdlVideo() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Uploads a rectangle of the kept picture and shows the whole of it at
+    // the top left of the client area, the rest black.
+    void show(const RgbImage& kept, PixelRect rect) {
+        if (!texture_ || textureWidth_ != kept.width || textureHeight_ != kept.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
+            textureWidth_ = kept.width;
+            textureHeight_ = kept.height;
+            rect = {0, 0, kept.width, kept.height};
+        }
+        if (!texture_) return;
+        if (rect.width > 0 && rect.height > 0) {
+            SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+            const std::uint32_t* first =
+                kept.pixels.data() + static_cast<std::size_t>(rect.y) * kept.width + rect.x;
+            SDL_UpdateTexture(texture_, &area, first, kept.width * 4);
+        }
+        repaint();
+    }
+
+    // Draws the client area again from the texture (black without one).
+    void repaint() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (texture_) {
+            SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
+            SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+};
+
+class SdlWindow final : public Window {
+public:
+    explicit SdlWindow(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+
+    void setTitle(std::string_view title) override {
+        SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
+    }
+
+    void pumpEvents(WindowEvents& receiver) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                receiver.windowClosed();
+            } else if (event.type == SDL_WINDOWEVENT) {
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        receiver.windowClosed();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        video_->repaint();
+                        receiver.windowExposed();
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+    }
+
+    PixelRect desktopArea() const override {
+        SDL_Rect r{0, 0, 640, 480};
+        int display = SDL_GetWindowDisplayIndex(video_->window());
+        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) {
+            SDL_GetDisplayBounds(0, &r);
+        }
+        return {r.x, r.y, r.w, r.h};
+    }
+
+    std::int32_t desktopBitsPerPixel() const override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
+        int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+        return bits == 24 ? 32 : bits;  // X11 reports its 32-bit visuals as depth 24
+    }
+
+    void place(PixelRect clientArea) override {
+        SDL_SetWindowSize(video_->window(), clientArea.width, clientArea.height);
+        SDL_SetWindowPosition(video_->window(), clientArea.x, clientArea.y);
+        video_->repaint();
+    }
+
+    PixelRect clientArea() const override {
+        PixelRect r;
+        SDL_GetWindowPosition(video_->window(), &r.x, &r.y);
+        SDL_GetWindowSize(video_->window(), &r.width, &r.height);
+        return r;
+    }
+
+    bool isActive() const override {
+        return (SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+private:
+    std::shared_ptr<SdlVideo> video_;
+};
+
+class SdlPresenter final : public Presenter {
+public:
+    explicit SdlPresenter(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+
+    void present(const DibPicture& picture, PixelRect rect) override {
+        if (shown_.width != picture.width || shown_.height != picture.height) {
+            shown_.width = picture.width;
+            shown_.height = picture.height;
+            shown_.pixels.assign(static_cast<std::size_t>(picture.width) *
+                                     static_cast<std::size_t>(picture.height),
+                                 0);
+        }
+        rect = clipRect(rect, picture.width, picture.height);
+        convertDibRect(picture, rect, shown_);
+        video_->show(shown_, rect);
+    }
+    const RgbImage& shown() const override { return shown_; }
+
+private:
+    std::shared_ptr<SdlVideo> video_;
+    RgbImage shown_;
+};
+
+class SdlBoxes final : public MessageBoxes {
+public:
+    explicit SdlBoxes(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+
+    BoxAnswer show(BoxKind kind, BoxButtons buttons, std::string_view caption,
+                   std::string_view text) override {
+        // The first button answers Enter, the last one Escape.
+        std::vector<SDL_MessageBoxButtonData> data;
+        auto add = [&](BoxAnswer answer, const char* label) {
+            data.push_back({0, static_cast<int>(answer), label});
+        };
+        if (buttons == BoxButtons::ok) {
+            add(BoxAnswer::ok, "OK");
+        } else {
+            add(BoxAnswer::yes, "はい");
+            add(BoxAnswer::no, "いいえ");
+            if (buttons == BoxButtons::yesNoCancel) add(BoxAnswer::cancel, "キャンセル");
+        }
+        data.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        std::string captionText(caption), bodyText(text);
+        SDL_MessageBoxData box{};
+        box.flags = kind == BoxKind::warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+        box.window = video_->window();
+        box.title = captionText.c_str();
+        box.message = bodyText.c_str();
+        box.numbuttons = static_cast<int>(data.size());
+        box.buttons = data.data();
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+            // No box could be shown: the message still reaches the terminal.
+            std::cerr << "korvex: " << captionText << ": " << bodyText << "\n";
+            return defaultAnswer(buttons);
+        }
+        // A box closed without a button answers as Escape does.
+        if (pressed < 0) pressed = data.back().buttonid;
+        video_->repaint();
+        return static_cast<BoxAnswer>(pressed);
+    }
+
+private:
+    std::shared_ptr<SdlVideo> video_;
+};
+
+}  // namespace
+
+std::optional<Platform> makeRealPlatform(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return std::nullopt;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return std::nullopt;
+    }
+    auto video = std::make_shared<SdlVideo>(window, renderer);
+    video->repaint();
+    SDL_RaiseWindow(window);  // the new main window is given the focus
+
+    Platform p;
+    p.clock = makeSystemClock();
+    p.boxes = std::make_unique<SdlBoxes>(video);
+    p.window = std::make_unique<SdlWindow>(video);
+    p.presenter = std::make_unique<SdlPresenter>(video);
+    return p;
+}
+
+}  // namespace korvex::platform
