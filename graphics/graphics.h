@@ -4,10 +4,13 @@
 // Runtime and passed to every graphics operation and builtin.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "graphics/composition_settings.h"
 #include "graphics/dither_matrix.h"
 #include "graphics/frame.h"
+#include "graphics/screen.h"
 #include "graphics/system_palette.h"
 
 namespace korvex {
@@ -37,9 +40,15 @@ struct Graphics {
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;
 
+    // The screen the sprites are composed into (builtin 0x300); null until made.
+    std::unique_ptr<Screen> screen;
+    // Layer offsets and the base sprite's wave.
+    CompositionSettings composition;
+
     // The frame shown by the first sprite of the display list, -1 for none;
-    // set by the sprite composition. Drawing into it widens the screen's
-    // dirty rectangle through markScreenDirty, when one is installed.
+    // kept up to date by the sprite commands. Drawing into it widens the
+    // screen's dirty rectangle through markScreenDirty, which makeScreen
+    // installs.
     std::int32_t baseFrame = -1;
     std::function<void(std::int32_t x, std::int32_t y)> markScreenDirty;
 
