@@ -7,7 +7,6 @@
 // the system palette).
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace korvex {
 
@@ -64,9 +63,6 @@ struct DisplayState {
     std::int32_t screenWidth = 640;  // follow the Screen once one is made
     std::int32_t screenHeight = 480;
     std::int32_t desktopDepth = 32;
-
-    // The doubled picture of zoom 2, made on first use, freed at zoom 1.
-    std::vector<std::uint8_t> zoomBits;
 };
 
 }  // namespace korvex

@@ -11,6 +11,9 @@ const char* const kUsage =
     "  -cdNAME, -cd NAME    the file that identifies the game disc (default save\\b.txt)\n"
     "  --headless           no window and no audio; boxes and titles go to stderr\n"
     "  --max-turns N        end the run after N main-loop turns (exit status 3)\n"
+    "  --final-screenshot FILE.png\n"
+    "                       write the screen as last shown when the run ends\n"
+    "  --dump-frames DIR    write every picture shown as DIR/frame-NNNNN.png\n"
     "  --help               show this text\n"
     "  --version            show the version\n";
 
@@ -38,6 +41,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return line;
             }
             ++i;
+        } else if (arg == "--final-screenshot" || arg == "--dump-frames") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                line.error = arg + " needs a file or folder name";
+                return line;
+            }
+            (arg == "--dump-frames" ? line.dumpFrames : line.finalScreenshot) = args[++i];
         } else if (arg == "--help") {
             line.help = true;
         } else if (arg == "--version") {

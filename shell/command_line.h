@@ -13,6 +13,8 @@ struct CommandLine {
     std::string discProbe = "save\\b.txt";   // file that identifies the game disc
     bool headless = false;
     long maxTurns = 0;
+    std::filesystem::path finalScreenshot;  // --final-screenshot FILE.png
+    std::filesystem::path dumpFrames;       // --dump-frames DIR
     bool help = false;
     bool version = false;
     std::string error;  // set when the command line cannot be used

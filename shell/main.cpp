@@ -25,12 +25,22 @@ int main(int argc, char** argv) {
         std::cerr << "korvex: " << line.gameFolder.string() << " is not a folder\n";
         return kExitUsage;
     }
-    if (!line.headless) {
-        std::cerr << "korvex: this build cannot open a window yet; run with --headless\n";
-        return kExitStartupFailed;
+    std::optional<platform::Platform> platform;
+    if (line.headless) {
+        platform = platform::makeHeadlessPlatform(std::cerr);
+    } else {
+        std::string error;
+        platform = platform::makeRealPlatform(error);
+        if (!platform) {
+            std::cerr << "korvex: cannot open a window (" << error
+                      << "); run with --headless to play without one\n";
+            return kExitStartupFailed;
+        }
     }
-    Runtime runtime(platform::makeHeadlessPlatform(std::cerr), line.gameFolder);
+    Runtime runtime(std::move(*platform), line.gameFolder);
     RunOptions options;
     options.maxTurns = line.maxTurns;
+    options.finalScreenshot = line.finalScreenshot;
+    options.dumpFrames = line.dumpFrames;
     return runtime.run(options);
 }

@@ -1,9 +1,17 @@
 #include "shell/runtime.h"
 
+#include <cstdio>
+#include <iostream>
+
+#include "display/display_builtins.h"
+#include "display/palette_builtins.h"
+#include "display/screen_modes.h"
+#include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
+#include "platform/png_file.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
@@ -18,7 +26,8 @@ using platform::sjis;
 Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolder)
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
-      engine_(*this, GameFiles(std::move(programFolder))) {
+      engine_(*this, GameFiles(std::move(programFolder))),
+      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
     registerControlBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
@@ -26,8 +35,13 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
+    registerPaletteBuiltins(engine_.builtins, display_);
+    registerDisplayBuiltins(engine_.builtins, display_);
+    registerScreenBuiltin(engine_.builtins, display_);  // after the sprites' own 0x300
     // The game clock's source is chosen before any task runs.
     detectProcessor();
+    startDisplay(display_);
+    graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
 Runtime::~Runtime() = default;
@@ -36,9 +50,19 @@ void Runtime::detectProcessor() {
     detectCpu(cpu_, *platform_.clock);
     clock_.useCycleCounter = cpu_.hasTsc;
     clock_.cpuClockHz = cpu_.cpuClockHz;
+    display_.state.stampsInCycles = cpu_.hasTsc;
+    display_.state.cpuClockHz = cpu_.cpuClockHz;
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
+    options_ = options;
+    ExitStatus status = runMainLoop();
+    writeFinalScreenshot();
+    return status;
+}
+
+ExitStatus Runtime::runMainLoop() {
+    const RunOptions& options = options_;
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -67,7 +91,34 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
-bool Runtime::updateScreen() { return false; }
+bool Runtime::updateScreen() {
+    std::int64_t presents = display_.state.presentCount;
+    if (!korvex::updateScreen(display_)) return false;
+    if (display_.state.presentCount != presents) dumpFrame();
+    return true;
+}
+
+void Runtime::dumpFrame() {
+    if (options_.dumpFrames.empty()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", static_cast<int>(engine_.frameCounter));
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dumpFrames, ec);
+    std::string error;
+    if (!platform::writePng(options_.dumpFrames / name, platform_.presenter->shown(), error)) {
+        std::cerr << "korvex: cannot write " << (options_.dumpFrames / name).string() << ": "
+                  << error << "\n";
+    }
+}
+
+void Runtime::writeFinalScreenshot() {
+    if (options_.finalScreenshot.empty()) return;
+    std::string error;
+    if (!platform::writePng(options_.finalScreenshot, platform_.presenter->shown(), error)) {
+        std::cerr << "korvex: cannot write " << options_.finalScreenshot.string() << ": " << error
+                  << "\n";
+    }
+}
 
 void Runtime::readMousePosition() {}
 
@@ -75,6 +126,15 @@ void Runtime::closeMainWindow() {}
 
 void Runtime::windowClosed() { engine_.quitState = 2; }
 
-void Runtime::windowExposed() { engine_.redrawRequest = 1; }
+// A repaint shows the whole screen again.
+void Runtime::windowExposed() {
+    Screen* screen = graphics_.screen.get();
+    if (!screen) return;
+    screen->dirty.setWhole(screen->width(), screen->height());
+    engine_.redrawRequest = 1;
+    updateScreen();
+    screen = graphics_.screen.get();
+    if (screen) screen->dirty.setWhole(screen->width(), screen->height());
+}
 
 }  // namespace korvex

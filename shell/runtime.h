@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "display/display.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "script/engine.h"
@@ -25,6 +26,12 @@ struct RunOptions {
     // End the run as a quit request would after this many main-loop turns;
     // 0 for no limit.
     long maxTurns = 0;
+    // When set: the screen as last presented is written here as a PNG file
+    // when the run ends.
+    std::filesystem::path finalScreenshot;
+    // When set: every present is written into this folder as
+    // frame-NNNNN.png, NNNNN being the frame counter.
+    std::filesystem::path dumpFrames;
 };
 
 class Runtime final : public Host, public platform::WindowEvents {
@@ -36,6 +43,8 @@ public:
     GameClock& clock() { return clock_; }
     Graphics& graphics() { return graphics_; }
     CpuInfo& cpu() { return cpu_; }
+    Display& display() { return display_; }
+    const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
 
     // CPU detection with its clock measurement, then the game clock's source
     // and rate from it; at start-up and for the menu's automatic detection.
@@ -59,11 +68,19 @@ public:
     void windowExposed() override;
 
 private:
+    ExitStatus runMainLoop();
+    // Writes the present just made when frames are dumped.
+    void dumpFrame();
+    // Writes the final screenshot when one was asked for.
+    void writeFinalScreenshot();
+
     platform::Platform platform_;
     GameClock clock_;
     Engine engine_;
     CpuInfo cpu_;
     Graphics graphics_;
+    Display display_;
+    RunOptions options_;
 };
 
 }  // namespace korvex

@@ -1,0 +1,219 @@
+#include "display/screen_update.h"
+
+#include <cstdio>
+#include <numeric>
+
+#include "display/brightness.h"
+#include "display/display.h"
+#include "display/palette.h"
+#include "graphics/copy_routines.h"
+#include "graphics/graphics.h"
+#include "platform/clock.h"
+#include "platform/presenter.h"
+#include "platform/window.h"
+#include "script/engine.h"
+#include "script/scheduler.h"
+
+namespace korvex {
+namespace {
+
+constexpr std::int32_t kIdleTick_ms = 33;
+constexpr std::int32_t kInactiveRefresh_ms = 1000;
+// The overlay strip at the top right: 256 columns from width - 256, rows 0..47,
+// transferred as 257 x 49 pixels.
+constexpr std::int32_t kOverlayWidth = 256, kOverlayLines = 4, kOverlayStripW = 257,
+                       kOverlayStripH = 49;
+
+ScreenPixels pixelsOf(Frame& picture) {
+    ScreenPixels p;
+    p.bits = picture.bits;
+    p.width = picture.width;
+    p.height = picture.height;
+    p.bitsPerPixel = picture.bitsPerPixel;
+    p.stride = picture.rowBytes();
+    p.redMask = picture.redMask, p.greenMask = picture.greenMask, p.blueMask = picture.blueMask;
+    p.redShift = picture.redShift, p.greenShift = picture.greenShift,
+    p.blueShift = picture.blueShift;
+    return p;
+}
+
+std::size_t roundUp4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+// The doubled picture of zoom 2: every pixel written twice into row 2y, and
+// that row copied into row 2y + 1. Rows keep their bottom-up order.
+void doublePicture(const Frame& picture, std::vector<std::uint8_t>& zoomBits,
+                   std::size_t zoomStride) {
+    std::size_t bytes = static_cast<std::size_t>(picture.bytesPerPixel());
+    std::size_t rows = static_cast<std::size_t>(picture.height) * 2;
+    if (zoomBits.size() != zoomStride * rows) zoomBits.assign(zoomStride * rows, 0);
+    for (std::int32_t k = 0; k < picture.height; ++k) {
+        const std::uint8_t* source = picture.bits + static_cast<std::size_t>(k) * picture.rowBytes();
+        std::uint8_t* even = zoomBits.data() + static_cast<std::size_t>(2 * k) * zoomStride;
+        for (std::int32_t x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = source + static_cast<std::size_t>(x) * bytes;
+            std::uint8_t* d = even + static_cast<std::size_t>(2 * x) * bytes;
+            for (std::size_t b = 0; b < bytes; ++b) d[b] = d[b + bytes] = p[b];
+        }
+        fastCopy(even + zoomStride, even, static_cast<std::int32_t>(zoomStride));
+    }
+}
+
+// The window hand-off: the screen (doubled at zoom 2) as a bottom-up bitmap,
+// 8-bit screens with the palette colours at the current brightness.
+void handOff(Display& display, Screen& screen, platform::PixelRect rect, bool withOverlay) {
+    Frame& picture = screen.picture;
+    std::int32_t zoom = display.state.zoom == 2 ? 2 : 1;
+    platform::DibPicture dib;
+    dib.bitsPerPixel = picture.bitsPerPixel;
+    dib.width = picture.width * zoom;
+    dib.height = picture.height * zoom;
+    // The rows as the drawing code lays them out; a width whose rows are not
+    // whole words is read the way it was written.
+    if (zoom == 2) {
+        std::size_t zoomStride = roundUp4(picture.rowBytes() * 2);
+        doublePicture(picture, screen.zoomBits, zoomStride);
+        dib.bits = screen.zoomBits.data();
+        dib.stride = zoomStride;
+    } else {
+        screen.zoomBits.clear();
+        screen.zoomBits.shrink_to_fit();
+        dib.bits = picture.bits;
+        dib.stride = picture.rowBytes();
+    }
+    std::array<std::uint32_t, 256> colours{};
+    if (picture.bitsPerPixel == 8) {
+        colours = screenColourTable(display.graphics.systemPalette, display.state.screenBrightness,
+                                    display.engine.now());
+    }
+    dib.colours = &colours;
+    display.presenter.present(dib, {rect.x * zoom, rect.y * zoom, rect.width * zoom,
+                                    rect.height * zoom});
+    if (withOverlay) {
+        display.presenter.present(dib, {(picture.width - kOverlayWidth) * zoom, 0,
+                                        kOverlayStripW * zoom, kOverlayStripH * zoom});
+    }
+}
+
+std::uint64_t presentStamp(Display& display) {
+    if (display.state.stampsInCycles) return display.clock.cycles();
+    return static_cast<std::uint32_t>(display.engine.now());
+}
+
+}  // namespace
+
+bool pacingAllows(Display& display, std::int32_t now) {
+    const DisplayState& s = display.state;
+    if (display.engine.quitState > 0) return false;
+    if (display.engine.redrawRequest == 0) {
+        std::int64_t since = timeDiff(now, s.lastUpdateTime);
+        if (s.frameRateLimit > 0 && since * s.frameRateLimit < 1000) return false;
+        if (!display.window.isActive() && since < kInactiveRefresh_ms) return false;
+    }
+    return true;
+}
+
+bool frameStep(Display& display, std::int32_t now) {
+    DisplayState& s = display.state;
+    Engine& engine = display.engine;
+    brightnessFadeStep(s, display.graphics.systemPalette, now);
+    s.lastUpdateTime = now;
+    if (engine.redrawRequest == 0 && s.paletteChanged == 0) {
+        if (timeDiff(now, s.lastIdleTick) > kIdleTick_ms) {
+            engine.frameCounter = (engine.frameCounter + 1) & 0xFFFF;
+            s.lastIdleTick = now;
+        }
+        return false;
+    }
+    engine.frameCounter = (engine.frameCounter + 1) & 0xFFFF;
+    return true;
+}
+
+void present(Display& display, Screen& screen) {
+    DisplayState& s = display.state;
+    Frame& picture = screen.picture;
+    if (!picture.hasPixels()) return;
+    if (picture.bitsPerPixel > 8 && s.screenBrightness != 256) {
+        applyBrightness(pixelsOf(picture), s.screenBrightness, display.graphics.translucencyMode,
+                        display.graphics.ditherMatrix);
+    }
+    if (s.showFrameRate) drawStatisticsOverlay(display, screen);
+    platform::PixelRect rect{0, 0, picture.width, picture.height};
+    if (!screen.dirty.empty()) {
+        rect = {screen.dirty.left, screen.dirty.top, screen.dirty.right - screen.dirty.left + 1,
+                screen.dirty.bottom - screen.dirty.top + 1};
+    }
+    handOff(display, screen, rect, s.showFrameRate);
+    ++s.presentCount;
+}
+
+void drawStatisticsOverlay(Display& display, Screen& screen) {
+    DisplayState& s = display.state;
+    std::int64_t interval = static_cast<std::int64_t>(s.latestPresent - s.previousPresent);
+    std::int64_t unitsPerSecond = 1000;
+    char intervalText[32];
+    if (s.stampsInCycles) {
+        interval /= 1000;
+        unitsPerSecond = s.cpuClockHz / 1000;
+        std::snprintf(intervalText, sizeof intervalText, "%8dkcl", static_cast<int>(interval));
+    } else {
+        std::snprintf(intervalText, sizeof intervalText, "%8d[ms]", static_cast<int>(interval));
+    }
+    if (interval <= 0 || interval > INT32_MAX) return;
+    s.intervalRing[static_cast<std::size_t>(s.ringIndex)] = static_cast<std::int32_t>(interval);
+    s.ringIndex = (s.ringIndex + 1) % 16;
+    std::int64_t sum = std::accumulate(s.intervalRing.begin(), s.intervalRing.end(), std::int64_t{0});
+    s.averageFrameRate = static_cast<std::int32_t>(unitsPerSecond * 16 / sum);
+
+    const LoadStatistics& load = display.engine.load;
+    Graphics& g = display.graphics;
+    std::int32_t x = screen.width() - kOverlayWidth;
+    char line[kOverlayLines][96];
+    std::snprintf(line[0], sizeof line[0], "FPS  : %4d %4d %s", s.averageFrameRate,
+                  static_cast<int>(unitsPerSecond / interval), intervalText);
+    std::snprintf(line[1], sizeof line[1], "Spr. : %4d Vram : %9lld", screen.spritesDrawn,
+                  static_cast<long long>(g.frameMemory));
+    std::snprintf(line[2], sizeof line[2], "Pow. : %5d+%5d=%5d", load.rateOf(Load::scripts),
+                  load.rateOf(Load::screenUpdate),
+                  load.rateOf(Load::scripts) + load.rateOf(Load::screenUpdate));
+    std::snprintf(line[3], sizeof line[3], "%5d %5d %5d %5d", load.rateOf(Load::pacing),
+                  load.rateOf(Load::frameStep), load.rateOf(Load::composition),
+                  load.rateOf(Load::present));
+    drawText(g, x, 0, line[0]);
+    drawText(g, x, 12, line[1]);
+    drawText(g, x, 24, line[2]);
+    drawText(g, screen.width() - 208, 36, line[3]);
+}
+
+bool updateScreen(Display& display) {
+    Screen* screen = display.graphics.screen.get();
+    if (!screen) return false;
+    Engine& engine = display.engine;
+    LoadStatistics& load = engine.load;
+
+    std::int32_t start = engine.now();
+    bool allowed = pacingAllows(display, start);
+    std::int32_t paced = engine.now();
+    load.add(Load::pacing, timeDiff(paced, start));
+    if (!allowed) return true;
+
+    bool show = frameStep(display, paced);
+    std::int32_t stepped = engine.now();
+    load.add(Load::frameStep, timeDiff(stepped, paced));
+    if (!show) return true;
+
+    std::int32_t stopped = compose(display.graphics, engine, display.clock.milliseconds());
+    std::int32_t composed = engine.now();
+    load.add(Load::composition, timeDiff(composed, stepped));
+    if (stopped) return true;
+
+    present(display, *screen);
+    load.add(Load::present, timeDiff(engine.now(), composed));
+    engine.redrawRequest = 0;
+    display.state.previousPresent = display.state.latestPresent;
+    display.state.latestPresent = presentStamp(display);
+    display.state.paletteChanged = 0;
+    screen->dirty.clear();
+    return true;
+}
+
+}  // namespace korvex

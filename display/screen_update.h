@@ -1,0 +1,35 @@
+#pragma once
+// The screen update, once per turn of the main loop: the pacing test decides
+// whether a new picture may be shown yet, the frame step advances the frame
+// counter that frame waits wait for, the composition draws the sprites into
+// the screen picture, and the present applies the brightness, draws the
+// statistics overlay and hands the changed area to the window. Each step is
+// timed into the engine's load statistics.
+#include <cstdint>
+
+namespace korvex {
+
+struct Display;
+struct Screen;
+
+// One update of the graphics state's Screen; false (doing nothing) without one.
+bool updateScreen(Display& display);
+
+// The steps of the update, in order; `now` is the game clock.
+// Not now: quitting, or, without a redraw request, too soon for the frame-rate
+// limit or (an inactive window) within a second of the last step.
+bool pacingAllows(Display& display, std::int32_t now);
+// Advances the brightness fade; then the frame counter with every step that
+// has something to show, and at most every 33 ms otherwise. True when there
+// is something to show.
+bool frameStep(Display& display, std::int32_t now);
+// Brightness, overlay and the hand-off of the dirty rectangle (the whole
+// screen when it is empty), zoomed as the display is.
+void present(Display& display, Screen& screen);
+
+// The statistics overlay (frame rate, sprites and frame memory, load rates)
+// in the top right corner of the screen picture; it also updates the
+// average frame rate. Nothing when the latest present interval is not positive.
+void drawStatisticsOverlay(Display& display, Screen& screen);
+
+}  // namespace korvex
