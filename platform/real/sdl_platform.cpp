@@ -3,6 +3,7 @@
 // pictures in plain memory), and SDL's message boxes.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -202,13 +203,32 @@ private:
     std::shared_ptr<SdlVideo> video_;
 };
 
+// SDL falls back to drivers that show nothing when there is no display;
+// those count only when SDL_VIDEODRIVER asks for them by name.
+bool initVideo(std::string& error) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    bool explicitDriver = chosen && *chosen;
+    if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (!explicitDriver && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display could be opened";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
+    if (!initVideo(error)) return std::nullopt;
     SDL_Window* window =
         SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     if (!window) {
