@@ -16,8 +16,8 @@ struct GameFiles {
     explicit GameFiles(std::filesystem::path programFolder)
         : program(programFolder), install(std::move(programFolder)) {}
 
-    platform::GameFolder program;             // the current folder of the game
-    platform::GameFolder install;             // base of data\ and save\ files
+    platform::GameFolder program;              // the current folder of the game
+    platform::GameFolder install;              // base of data\ and save\ files
     std::optional<platform::GameFolder> disc;  // discFolder; none without a disc
 };
 
@@ -28,5 +28,10 @@ std::optional<std::filesystem::path> locateDataFile(const GameFiles& files,
 // The whole content of the file that locateDataFile finds.
 std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
                                                       std::string_view relativePath);
+
+// The same for files below the install folder (data\ and save\): there
+// first, else in the disc folder.
+std::optional<std::vector<std::uint8_t>> openInstallFile(const GameFiles& files,
+                                                         std::string_view relativePath);
 
 }  // namespace korvex

@@ -4,7 +4,10 @@
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
+#include "script/file_builtins.h"
+#include "script/math_builtins.h"
 #include "script/scheduler.h"
+#include "script/string_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -16,6 +19,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))) {
     registerControlBuiltins(engine_.builtins);
+    registerMathBuiltins(engine_.builtins);
+    registerStringBuiltins(engine_.builtins);
+    registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
 }
