@@ -73,21 +73,17 @@ TEST_F(SavedRecords, TwoDimensionalArrayRoundTrips) {
     array->cells[5] = cell(TypeVoid, 0);
     MemBuffer buffer;
     ASSERT_TRUE(writeSavedRecord(buffer, *array));
+    // clang-format off
     Bytes expected = RecordBytes()
-                         .i32(-2)
-                         .i32(3)
-                         .i32(TypeInt)
-                         .i32(-1)
+                         .i32(-2).i32(3)
+                         .i32(TypeInt).i32(-1)
                          .i32(TypeUnused)
-                         .i32(TypeString)
-                         .i32(4)
-                         .raw(std::string_view("abc", 4))
-                         .i32(TypeReal)
-                         .i32(realBits)
-                         .i32(TypeLabel)
-                         .i32(10)
+                         .i32(TypeString).i32(4).raw(std::string_view("abc", 4))
+                         .i32(TypeReal).i32(realBits)
+                         .i32(TypeLabel).i32(10)
                          .i32(TypeVoid)
                          .bytes;
+    // clang-format on
     EXPECT_EQ(Bytes(buffer.content().begin(), buffer.content().end()), expected);
 
     MemBuffer reading(expected);
@@ -112,18 +108,15 @@ TEST_F(SavedRecords, TwoDimensionalArrayRoundTrips) {
 }
 
 TEST_F(SavedRecords, TextsEndAtTheirFirstZeroAndUnknownTagsHaveNoPayload) {
+    // clang-format off
     Bytes bytes = RecordBytes()
                       .i32(4)
-                      .i32(TypeString)
-                      .i32(3)
-                      .raw("abc")  // no terminator
-                      .i32(TypeString)
-                      .i32(4)
-                      .raw(std::string_view("a\0c\0", 4))
-                      .i32(TypeString)
-                      .i32(0)
+                      .i32(TypeString).i32(3).raw("abc")  // no terminator
+                      .i32(TypeString).i32(4).raw(std::string_view("a\0c\0", 4))
+                      .i32(TypeString).i32(0)
                       .i32(42)
                       .bytes;
+    // clang-format on
     MemBuffer buffer(bytes);
     auto array = ValueArray::make(0, 0);
     loadVariable(task_, buffer, *array);
