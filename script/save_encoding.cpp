@@ -71,6 +71,36 @@ std::vector<std::uint8_t> encodeSave(std::span<const std::uint8_t> content) {
     return out;
 }
 
+namespace {
+
+// Walks the 256 lists of a file, calling store(position, value) for every
+// position they name; the status tells where the walk stopped.
+template <class Store>
+SaveDecodeStatus walkLists(std::span<const std::uint8_t> file, std::size_t n, Store store) {
+    std::uint8_t k = file[3];
+    std::size_t i = 4;
+    for (int v = 0; v < 256; ++v) {
+        std::uint64_t position = static_cast<std::uint64_t>(-1);
+        while (true) {
+            if (i >= file.size()) return SaveDecodeStatus::truncated;
+            std::uint8_t b = file[i++] ^ k;
+            if (b == 0) break;
+            if (b == 0xFF) {
+                position += 254;
+                continue;
+            }
+            position += b;
+            if (position >= n) return SaveDecodeStatus::positionPastEnd;
+            store(static_cast<std::size_t>(position), static_cast<std::uint8_t>(v));
+        }
+    }
+    return i < file.size() ? SaveDecodeStatus::ok : SaveDecodeStatus::truncated;  // the trailer
+}
+
+}  // namespace
+
+// The file is checked whole before the content is made, so a garbled file
+// costs no content buffer.
 DecodedSave decodeSave(std::span<const std::uint8_t> file) {
     if (file.size() < 4) return {SaveDecodeStatus::truncated, {}};
     std::uint8_t k = file[3];
@@ -79,25 +109,11 @@ DecodedSave decodeSave(std::span<const std::uint8_t> file) {
         header |= std::uint32_t(file[i] ^ k) << (8 * i);
     // The key's own byte cancels out, so the size is below 2^24.
     std::size_t n = header;
+    SaveDecodeStatus status = walkLists(file, n, [](std::size_t, std::uint8_t) {});
+    if (status != SaveDecodeStatus::ok) return {status, {}};
     DecodedSave result;
     result.content.assign(n, 0);
-    std::size_t i = 4;
-    for (int v = 0; v < 256; ++v) {
-        std::uint64_t position = static_cast<std::uint64_t>(-1);
-        while (true) {
-            if (i >= file.size()) return {SaveDecodeStatus::truncated, {}};
-            std::uint8_t b = file[i++] ^ k;
-            if (b == 0) break;
-            if (b == 0xFF) {
-                position += 254;
-                continue;
-            }
-            position += b;
-            if (position >= n) return {SaveDecodeStatus::positionPastEnd, {}};
-            result.content[position] = static_cast<std::uint8_t>(v);
-        }
-    }
-    if (i >= file.size()) return {SaveDecodeStatus::truncated, {}};  // no trailer
+    walkLists(file, n, [&](std::size_t at, std::uint8_t v) { result.content[at] = v; });
     return result;
 }
 
