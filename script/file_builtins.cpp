@@ -154,8 +154,8 @@ void builtinFclose(ScriptTask& task) {
     task.engine.dataFiles.remove(handle);
 }
 
-// Reads up to n bytes into a string; fewer remain at the end of the file,
-// and the string ends at the first zero byte.
+// Reads n bytes into a string variable, or what is left when fewer remain
+// (n <= 0 reads none); the string ends at its first zero byte.
 void builtinFread(ScriptTask& task) {
     std::int32_t n = ngetint(task);
     ValueCell** entry = findreg(task);

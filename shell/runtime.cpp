@@ -45,6 +45,8 @@ ExitStatus Runtime::run(const RunOptions& options) {
     return kExitNormal;
 }
 
+platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
+
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
 
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
