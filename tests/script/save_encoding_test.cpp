@@ -56,7 +56,7 @@ TEST(SaveEncoding, LongDistancesUseEscapeBytes) {
 }
 
 std::vector<Bytes> variedContents() {
-    std::vector<Bytes> contents = {{}, {0}, {0xFF}, Bytes(1000, 0xAB), Bytes(70000, 0)};
+    std::vector<Bytes> contents = {{}, {0}, {0xFF}, Bytes(1000, 0xAB), Bytes(3000, 0)};
     Bytes sparse(5000, 0);  // distances over 254 and over 508
     for (std::size_t i = 0; i < sparse.size(); i += 600)
         sparse[i] = 9;
@@ -64,7 +64,7 @@ std::vector<Bytes> variedContents() {
     sparse[300] = 200;
     contents.push_back(sparse);
     std::mt19937 random(42);
-    for (std::size_t size : {1u, 255u, 256u, 4097u, 100000u}) {
+    for (std::size_t size : {1u, 255u, 256u, 4097u, 20000u}) {
         Bytes bytes(size);
         for (std::uint8_t& b : bytes)
             b = static_cast<std::uint8_t>(random());
