@@ -1,8 +1,8 @@
 #pragma once
 // The open data and save files of the whole run (fopen to fclose). Scripts
-// hold handles: positive integers that are never reused in a run, so -1
-// (opening failed), 0 (datetime's "now") and a closed file's handle never
-// name an open file. Files left open when a task ends stay open.
+// hold handles: positive integers, not reused until 2^31 - 1 files have been
+// opened, so -1 (opening failed), 0 (datetime's "now") and a closed file's
+// handle name no open file. Files left open when a task ends stay open.
 #include <cstdint>
 #include <map>
 #include <string>
