@@ -1,5 +1,7 @@
 #include "shell/runtime.h"
 
+#include "graphics/drawing_builtins.h"
+#include "graphics/frame_builtins.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -8,6 +10,7 @@
 #include "script/math_builtins.h"
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
+#include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -24,9 +27,20 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
+    registerCpuBuiltins(engine_.builtins, cpu_);
+    registerFrameBuiltins(engine_.builtins, graphics_);
+    registerDrawingBuiltins(engine_.builtins, graphics_);
+    // The game clock's source is chosen before any task runs.
+    detectProcessor();
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::detectProcessor() {
+    detectCpu(cpu_, *platform_.clock);
+    clock_.useCycleCounter = cpu_.hasTsc;
+    clock_.cpuClockHz = cpu_.cpuClockHz;
+}
 
 ExitStatus Runtime::run(const RunOptions& options) {
     if (!startRootTask(engine_, "autoexec")) {

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "script/engine.h"
+#include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
 
 namespace korvex {
@@ -32,6 +34,12 @@ public:
 
     Engine& engine() { return engine_; }
     GameClock& clock() { return clock_; }
+    Graphics& graphics() { return graphics_; }
+    CpuInfo& cpu() { return cpu_; }
+
+    // CPU detection with its clock measurement, then the game clock's source
+    // and rate from it; at start-up and for the menu's automatic detection.
+    void detectProcessor();
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -55,6 +63,8 @@ private:
     platform::Platform platform_;
     GameClock clock_;
     Engine engine_;
+    CpuInfo cpu_;
+    Graphics graphics_;
 };
 
 }  // namespace korvex

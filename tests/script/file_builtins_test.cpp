@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -307,20 +308,27 @@ TEST_F(FileBuiltins, BrokenRecordsAreAWarningAndLeaveTheVariableUnassigned) {
 }
 
 TEST_F(FileBuiltins, DatetimeGivesLocalTimeFields) {
-    // The headless clock starts at 2000-01-01 00:00:00, a Saturday.
+    // The headless clock starts at 2000-01-01 00:00:00, a Saturday; start-up
+    // itself spends a little of that time.
     auto lines = run(R"(
         call datetime 0 0
         call datetime 0 1
         call datetime 0 2
         call datetime 0 3
         call datetime 0 4
-        call datetime 0 5
-        call datetime 0 6
         call datetime 0 9
         call datetime 0 -1
-        call title "{pop} {pop} {pop} {pop} {pop} {pop} {pop} {pop} {pop}"
+        call title "{pop} {pop} {pop} {pop} {pop} {pop} {pop}"
+        call datetime 0 5
+        call datetime 0 6
+        call datetime 0 7
+        call title "{pop} {pop} {pop}"
     )");
-    EXPECT_EQ(lines, std::vector<std::string>{"title\t-1 -1 0 0 0 6 1 1 2000"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "title\t-1 -1 0 6 1 1 2000");
+    int ms = -1, second = -1, minute = -1;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "title\t%d %d %d", &ms, &second, &minute), 3);
+    EXPECT_TRUE(ms >= 0 && ms < 1000 && second >= 0 && second < 60 && minute == 0) << lines[1];
 }
 
 TEST_F(FileBuiltins, DatetimeOfAFileIsItsLastWriteTime) {

@@ -1,0 +1,47 @@
+#pragma once
+// The graphics subsystem's state: the frame table, the system palette, and
+// the settings the drawing code reads. One plain struct, owned by the
+// Runtime and passed to every graphics operation and builtin.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "graphics/frame.h"
+#include "graphics/system_palette.h"
+
+namespace korvex {
+
+struct Engine;
+
+// Draws picture `name` ("pic\NAME.bmp") into a frame at (x, y) with the
+// loader parameters paletteFirst, paletteCount and freshLoad.
+using PictureLoader =
+    std::function<void(Engine& engine, Graphics& graphics, Frame& frame, std::int32_t x,
+                       std::int32_t y, std::string_view name, std::int32_t paletteFirst,
+                       std::int32_t paletteCount, std::int32_t freshLoad)>;
+
+struct Graphics {
+    FrameTable frames;
+    SystemPalette systemPalette;
+
+    // How the 32 translucent colours of 8-bit pictures are drawn into 8-bit
+    // frames: 0 remapped to solid colours, 1 remapped to a checkerboard, 2 as stored.
+    std::int32_t translucencyMode = 2;
+    // The depth of frames made with depth 0 (the screen's depth).
+    std::int32_t screenDepth = 32;
+
+    // Pixel bytes of all frames, for the statistics overlay.
+    std::int64_t frameMemory = 0;
+
+    // The frame shown by the first sprite of the display list, -1 for none;
+    // set by the sprite composition. Drawing into it widens the screen's
+    // dirty rectangle through markScreenDirty, when one is installed.
+    std::int32_t baseFrame = -1;
+    std::function<void(std::int32_t x, std::int32_t y)> markScreenDirty;
+
+    // The picture decoders, installed by whoever registers them; bmpload
+    // sizes and makes frames without them but draws nothing.
+    PictureLoader loadPicture;
+};
+
+}  // namespace korvex
