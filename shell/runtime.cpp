@@ -59,7 +59,9 @@ ExitStatus Runtime::run(const RunOptions& options) {
     return kExitNormal;
 }
 
-platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
+platform::LocalTime Runtime::localTime() {
+    return platform_.clock->localTime();
+}
 
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
 
