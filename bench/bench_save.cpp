@@ -62,7 +62,7 @@ BENCHMARK(onePass)->Unit(benchmark::kMillisecond);
 
 // The console output, and the time of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -70,7 +70,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     double ratio() const { return seconds_.at("oneScanPerValue") / seconds_.at("onePass"); }
 
-  private:
+private:
     std::map<std::string, double> seconds_;
 };
 

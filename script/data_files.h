@@ -22,7 +22,7 @@ struct DataFile {
 };
 
 class DataFileTable {
-  public:
+public:
     // Takes the file and gives it a new handle.
     std::int32_t add(DataFile file);
     // The open file of a handle, or null.
@@ -33,7 +33,7 @@ class DataFileTable {
     // Only the first failed save of a run is shown.
     bool saveFailureShown = false;
 
-  private:
+private:
     std::map<std::int32_t, DataFile> files_;
     std::int32_t nextHandle_ = 1;
 };

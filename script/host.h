@@ -11,7 +11,7 @@
 namespace korvex {
 
 class Host {
-  public:
+public:
     virtual ~Host() = default;
 
     // The game clock in milliseconds: the engine's only time base.

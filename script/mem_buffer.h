@@ -10,7 +10,7 @@
 namespace korvex {
 
 class MemBuffer {
-  public:
+public:
     // The most content a buffer grows to by writing (256 MiB).
     static constexpr std::int32_t kSizeLimit = 1 << 28;
 
@@ -38,7 +38,7 @@ class MemBuffer {
     bool writeZeros(std::int32_t n);
     bool writeInt32(std::int32_t value);
 
-  private:
+private:
     bool reserveForWrite(std::int32_t n);
     void grow(std::int32_t n);
 

@@ -28,7 +28,7 @@ Bytes fileBytes(const fs::path& path) {
 
 // A game with data\ and save\ folders; each run gets a fresh runtime.
 class FileBuiltins : public ::testing::Test {
-  protected:
+protected:
     FileBuiltins() {
         fs::create_directories(game_.root() / "data");
         fs::create_directories(game_.root() / "save");

@@ -27,7 +27,7 @@ struct RecordBytes {
 };
 
 class SavedRecords : public ::testing::Test {
-  protected:
+protected:
     SavedRecords() : test_(game_.root()), task_(test_.engine()) { task_.ended = 0; }
 
     ValueCell* cell(std::int32_t type, std::int32_t value) {
