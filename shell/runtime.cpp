@@ -15,7 +15,10 @@
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
+#include "script/file_builtins.h"
+#include "script/math_builtins.h"
 #include "script/scheduler.h"
+#include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
@@ -29,6 +32,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       engine_(*this, GameFiles(std::move(programFolder))),
       display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
     registerControlBuiltins(engine_.builtins);
+    registerMathBuiltins(engine_.builtins);
+    registerStringBuiltins(engine_.builtins);
+    registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
     registerCpuBuiltins(engine_.builtins, cpu_);
@@ -77,6 +83,10 @@ ExitStatus Runtime::runMainLoop() {
         }
     }
     return kExitNormal;
+}
+
+platform::LocalTime Runtime::localTime() {
+    return platform_.clock->localTime();
 }
 
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
