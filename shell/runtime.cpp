@@ -1,10 +1,13 @@
 #include "shell/runtime.h"
 
+#include "graphics/drawing_builtins.h"
+#include "graphics/frame_builtins.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
 #include "script/scheduler.h"
+#include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -18,6 +21,14 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerControlBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
+    registerCpuBuiltins(engine_.builtins, cpu_);
+    registerFrameBuiltins(engine_.builtins, graphics_);
+    registerDrawingBuiltins(engine_.builtins, graphics_);
+
+    // CPU detection picks the game clock's source before any task runs.
+    detectCpu(cpu_, *platform_.clock);
+    clock_.useCycleCounter = cpu_.hasTsc;
+    clock_.cpuClockHz = cpu_.cpuClockHz;
 }
 
 Runtime::~Runtime() = default;
@@ -39,7 +50,9 @@ ExitStatus Runtime::run(const RunOptions& options) {
     return kExitNormal;
 }
 
-void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+void Runtime::pumpMessages() {
+    platform_.window->pumpEvents(*this);
+}
 
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
@@ -51,14 +64,20 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
-bool Runtime::updateScreen() { return false; }
+bool Runtime::updateScreen() {
+    return false;
+}
 
 void Runtime::readMousePosition() {}
 
 void Runtime::closeMainWindow() {}
 
-void Runtime::windowClosed() { engine_.quitState = 2; }
+void Runtime::windowClosed() {
+    engine_.quitState = 2;
+}
 
-void Runtime::windowExposed() { engine_.redrawRequest = 1; }
+void Runtime::windowExposed() {
+    engine_.redrawRequest = 1;
+}
 
 }  // namespace korvex

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "script/engine.h"
+#include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
 
 namespace korvex {
@@ -26,12 +28,14 @@ struct RunOptions {
 };
 
 class Runtime final : public Host, public platform::WindowEvents {
-public:
+  public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
 
     Engine& engine() { return engine_; }
     GameClock& clock() { return clock_; }
+    Graphics& graphics() { return graphics_; }
+    CpuInfo& cpu() { return cpu_; }
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -50,10 +54,12 @@ public:
     void windowClosed() override;
     void windowExposed() override;
 
-private:
+  private:
     platform::Platform platform_;
     GameClock clock_;
     Engine engine_;
+    CpuInfo cpu_;
+    Graphics graphics_;
 };
 
 }  // namespace korvex

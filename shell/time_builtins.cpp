@@ -24,7 +24,9 @@ void builtinWait(ScriptTask& task) {
     }
 }
 
-void builtinTime(ScriptTask& task) { pushInt(task, task.engine.now()); }
+void builtinTime(ScriptTask& task) {
+    pushInt(task, task.engine.now());
+}
 
 }  // namespace
 
