@@ -2,6 +2,7 @@
 
 #include "graphics/drawing_builtins.h"
 #include "graphics/frame_builtins.h"
+#include "graphics/pictures/load_picture.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -24,6 +25,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    installPictureLoader(graphics_);
 
     // CPU detection picks the game clock's source before any task runs.
     detectCpu(cpu_, *platform_.clock);
