@@ -51,14 +51,9 @@ BitReaderTables::BitReaderTables() {
     }
 }
 
-std::uint32_t BitReader::bits(int count) {
-    unsigned have = tables_.unreadBits[state_];
-    if (static_cast<unsigned>(count) <= have) {
-        if (count == 0) return 0;
-        std::uint32_t value = state_ >> (8 - count);
-        state_ = (state_ << count) & 0xFF;
-        return value;
-    }
+std::uint32_t BitReader::bitsAcrossBytes(int count) {
+    if (count <= 0) return 0;
+    const unsigned have = tables_.unreadBits[state_];
     std::uint32_t value = state_ >> (8 - have);  // all unread bits (0 when none)
     count -= static_cast<int>(have);
     while (count >= 8) {
@@ -67,53 +62,43 @@ std::uint32_t BitReader::bits(int count) {
     }
     state_ = kEmpty;
     if (count > 0) {
-        unsigned byte = fetch();
+        const unsigned byte = fetch();
         value = (value << count) | (byte >> (8 - count));
         state_ = bitStateAfter(256 + byte, static_cast<unsigned>(count));
     }
-    if (failed_) return 0;
     return value;
 }
 
-std::uint32_t BitReader::number() {
-    unsigned ones = 0;
+std::uint32_t BitReader::numberAcrossBytes(unsigned ones) {
+    // The unread bits were all ones; the count goes on in the next bytes.
     for (;;) {
-        unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
-        if (failed_) return 0;
+        if (ones > kMaxOnes || failed_) {
+            failed_ = true;
+            state_ = kEmpty;
+            return 0;
+        }
+        const unsigned index = 256u + fetch();
         ones += tables_.leadingOnes[index];
-        unsigned after = tables_.afterZero[index];
+        const unsigned after = tables_.afterZero[index];
         if (after != BitReaderTables::kAllOnes) {
             state_ = after;
             break;
-        }
-        state_ = kEmpty;
-        if (ones > kMaxOnes) {
-            failed_ = true;
-            return 0;
         }
     }
     if (ones > kMaxOnes) {
         failed_ = true;
         return 0;
     }
-    std::uint32_t v = bits(static_cast<int>(ones) + 1);
-    return (std::uint32_t{2} << ones) + v - 2;
+    return (std::uint32_t{2} << ones) + bits(static_cast<int>(ones) + 1) - 2;
 }
 
-int BitReader::step() {
-    unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
-    unsigned symbol = tables_.stepSymbol[index];
-    if (symbol != BitReaderTables::kIncomplete) {
-        state_ = bitStateAfter(index, tables_.stepLength[index]);
-        return failed_ ? 0 : static_cast<int>(symbol);
-    }
+int BitReader::stepAcrossBytes(unsigned index) {
     // Fewer than five bits are left: look at them together with the next byte.
-    unsigned have = tables_.unreadBits[index];
-    unsigned byte = fetch();
-    unsigned window = ((state_ >> (8 - have)) << (8 - have)) | (byte >> have);
-    unsigned length = tables_.stepLength[256 + window];
-    state_ = bitStateAfter(256 + byte, length - have);
-    return failed_ ? 0 : tables_.stepSymbol[256 + window];
+    const unsigned have = tables_.unreadBits[index];
+    const unsigned byte = fetch();
+    const unsigned window = ((state_ >> (8 - have)) << (8 - have)) | (byte >> have);
+    state_ = bitStateAfter(256 + byte, tables_.stepLength[256 + window] - have);
+    return tables_.stepSymbol[256 + window];
 }
 
 }  // namespace korvex

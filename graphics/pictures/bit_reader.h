@@ -42,19 +42,41 @@ public:
         : tables_(tables), next_(begin), end_(end) {}
 
     // The stream is unusable from here on: it ran out of bytes or held a
-    // number too long to be a valid one. Every read after that yields 0.
+    // number too long to be a valid one. Reads after that yield meaningless
+    // values but never touch memory outside the stream.
     bool failed() const { return failed_; }
 
     // A raw unsigned field of `count` bits (0..32), first bit most significant.
-    std::uint32_t bits(int count);
+    std::uint32_t bits(int count) {
+        const unsigned have = tables_.unreadBits[state_];
+        if (static_cast<unsigned>(count) <= have && count > 0) {
+            const std::uint32_t value = state_ >> (8 - count);
+            state_ = (state_ << count) & 0xFF;
+            return value;
+        }
+        return bitsAcrossBytes(count);
+    }
     std::uint32_t raw8() { return bits(8); }
     std::uint32_t raw24() { return bits(24); }
 
     // Number code: k one-bits, a zero, then k + 1 bits V; 2^(k+1) + V - 2.
-    std::uint32_t number();
+    std::uint32_t number() {
+        const unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
+        const unsigned after = tables_.afterZero[index];
+        if (after == BitReaderTables::kAllOnes) return numberAcrossBytes(tables_.leadingOnes[index]);
+        const unsigned ones = tables_.leadingOnes[index];
+        state_ = after;
+        return (std::uint32_t{2} << ones) + bits(static_cast<int>(ones) + 1) - 2;
+    }
 
     // The step code of FC pictures, 0..9.
-    int step();
+    int step() {
+        const unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
+        const unsigned symbol = tables_.stepSymbol[index];
+        if (symbol == BitReaderTables::kIncomplete) return stepAcrossBytes(index);
+        state_ = bitStateAfter(index, tables_.stepLength[index]);
+        return static_cast<int>(symbol);
+    }
 
     // The signed value of a number: 0, -1, 1, -2, 2, ...
     static std::int32_t signedValue(std::uint32_t n) {
@@ -67,6 +89,10 @@ public:
 
 private:
     static constexpr unsigned kEmpty = 0x80;
+
+    std::uint32_t bitsAcrossBytes(int count);
+    std::uint32_t numberAcrossBytes(unsigned ones);
+    int stepAcrossBytes(unsigned index);
 
     std::uint8_t fetch() {
         if (next_ != end_) return *next_++;

@@ -97,6 +97,9 @@ void drawFd(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
     if (!lock) return;
     const VisiblePart v = visiblePart(frame, p.x, p.y, array.width, array.height);
     if (v.empty()) return;
+    // putPixel (alpha-aware) for pictures with alpha unless the parameters ask
+    // for plain placement; putPixelRaw otherwise, whose per-depth store is
+    // plain placement, done a row at a time.
     const bool blend =
         header->alpha && !(p.paletteFirst == p.paletteCount && p.paletteFirst != 255);
     std::int32_t drawnTop = v.bottom;
@@ -107,13 +110,13 @@ void drawFd(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
         drawnTop = r;
         const std::uint32_t* colours = array.pixels.get() + std::size_t(i) * std::size_t(array.width);
         const std::int32_t frameY = std::int32_t(p.y + r);
+        if (!blend) {
+            placeColours(frame, ColourRule::plain, std::int32_t(p.x + v.left), frameY,
+                         colours + v.left, end - v.left, v.left, i);
+            continue;
+        }
         for (std::int32_t c = v.left; c < end; ++c) {
-            const std::int32_t frameX = std::int32_t(p.x + c);
-            if (blend) {
-                putPixel(graphics, frame, frameX, frameY, colours[c]);
-            } else {
-                putPixelRaw(frame, frameX, frameY, colours[c]);
-            }
+            putPixel(graphics, frame, std::int32_t(p.x + c), frameY, colours[c]);
         }
     }
     // putPixel marks its points; putPixelRaw does not.

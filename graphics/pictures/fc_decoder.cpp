@@ -5,20 +5,24 @@
 namespace korvex {
 namespace {
 
-// One channel of a colour, and a colour from its three channels (alpha 0).
-constexpr std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+// A colour from its three channels (alpha 0).
 constexpr std::uint32_t rgb(std::uint32_t blue, std::uint32_t green, std::uint32_t red) {
     return ((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF);
 }
 
-// Reads three numbers and adds their signed values to the channels of base,
-// each channel wrapping on its own.
-std::uint32_t correct(BitReader& in, std::uint32_t base) {
+// The sum of a and b channel by channel, each of blue, green and red
+// wrapping on its own, alpha 0: the low seven bits of each byte are added
+// without a carry leaving the byte, and the top bit is their XOR.
+constexpr std::uint32_t addChannels(std::uint32_t a, std::uint32_t b) {
+    return (((a & 0x7F7F7F) + (b & 0x7F7F7F)) ^ ((a ^ b) & 0x808080)) & 0xFFFFFF;
+}
+
+// Three numbers as a colour: blue, green, red = their signed values mod 256.
+[[gnu::always_inline]] inline std::uint32_t readSignedColour(BitReader& in) {
     std::int32_t blue = BitReader::signedValue(in.number());
     std::int32_t green = BitReader::signedValue(in.number());
     std::int32_t red = BitReader::signedValue(in.number());
-    return rgb(channel(base, 0) + std::uint32_t(blue), channel(base, 8) + std::uint32_t(green),
-               channel(base, 16) + std::uint32_t(red));
+    return rgb(std::uint32_t(blue), std::uint32_t(green), std::uint32_t(red));
 }
 
 // The colour pass, up to the first code that reaches before the array or past
@@ -45,16 +49,13 @@ std::size_t decodeColours(BitReader& in, const FcHeader& header, std::uint32_t* 
         } else if (step == 4) {
             colour = in.raw24();
         } else if (step == 5) {
-            std::int32_t blue = BitReader::signedValue(in.number());
-            std::int32_t green = BitReader::signedValue(in.number());
-            std::int32_t red = BitReader::signedValue(in.number());
-            colour = rgb(std::uint32_t(blue), std::uint32_t(green), std::uint32_t(red));
+            colour = readSignedColour(in);
             if (header.differenceRows) colour ^= 0x808080;
         } else {  // 0-2 copy a neighbour, 6-9 correct one
             std::size_t offset = back[step];
             if (offset == 0 || offset > pos) return pos;
             std::uint32_t base = pixels[pos - offset];
-            colour = step <= 2 ? base : correct(in, base);
+            colour = step <= 2 ? base : addChannels(base, readSignedColour(in));
         }
         if (in.failed()) return pos;
         pixels[pos++] = colour;
@@ -87,12 +88,11 @@ void decodeAlpha(BitReader& in, PictureArray& array) {
 void undoDifferenceRows(PictureArray& array) {
     std::uint32_t* pixels = array.pixels.get();
     const std::size_t width = std::size_t(array.width);
-    for (std::size_t pos = width; pos < array.decoded; ++pos) {
-        std::uint32_t value = pixels[pos];
-        std::uint32_t below = pixels[pos - width] ^ 0x808080;
-        pixels[pos] = rgb(channel(value, 0) + channel(below, 0),
-                          channel(value, 8) + channel(below, 8),
-                          channel(value, 16) + channel(below, 16));
+    for (std::size_t start = width; start < array.decoded; start += width) {
+        std::uint32_t* row = pixels + start;
+        const std::uint32_t* below = row - width;  // a whole row before: no overlap
+        const std::size_t count = std::min(width, array.decoded - start);
+        for (std::size_t c = 0; c < count; ++c) row[c] = addChannels(row[c], below[c] ^ 0x808080);
     }
 }
 
