@@ -1,9 +1,14 @@
 #include "graphics/rect_copies.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/copy_routines.h"
 #include "graphics/graphics.h"
@@ -78,18 +83,49 @@ void transparentPixel(Graphics& graphics, Frame& destination, const Frame& sourc
     }
 }
 
+// One row of 32-bit pixels: every source pixel but pure green (fourth byte
+// 0) replaces the destination pixel.
+void transparentRow32(std::uint8_t* d, const std::uint8_t* s, std::size_t w) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(static_cast<int>(kTransparentColour));
+    for (; i + 4 <= w; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        __m128i keep = _mm_cmpeq_epi32(src, key);
+        __m128i out = _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), out);
+    }
+#endif
+    for (; i < w; ++i) {
+        std::uint32_t sp;
+        std::memcpy(&sp, s + 4 * i, 4);
+        if (sp != kTransparentColour) std::memcpy(d + 4 * i, &sp, 4);
+    }
+}
+
+// One row of a 32-bit picture with alpha onto a 32-bit frame: pixels with
+// alpha blend as putPixel blends them, the others are skipped.
+void alphaRow32(std::uint8_t* d, const std::uint8_t* s, std::size_t w) {
+    for (std::size_t i = 0; i < 4 * w; i += 4) {
+        std::uint32_t a = s[i + 3];
+        if (a == 0) continue;
+        for (std::size_t c = 0; c < 3; ++c) {
+            d[i + c] = static_cast<std::uint8_t>((d[i + c] * (255 - a) + s[i + c] * a) / 255);
+        }
+    }
+}
+
 // Row fast paths of transparentCopy for equal depths 8, 24 and 32 between
 // distinct frames; false when the per-pixel rule must be used.
 bool transparentRows(Frame& destination, const Frame& source, const CopyRect& r) {
-    if (&source == &destination || source.bitsPerPixel != destination.bitsPerPixel ||
-        hasAlphaChannel(source)) {
-        return false;
-    }
+    std::int32_t depth = source.bitsPerPixel;
+    if (&source == &destination || depth != destination.bitsPerPixel) return false;
     auto w = static_cast<std::size_t>(r.w);
     for (std::int64_t row = 0; row < r.h; ++row) {
         const std::uint8_t* s = rowStart(source, r.sx, r.sy, row);
         std::uint8_t* d = rowStart(destination, r.dx, r.dy, row);
-        switch (source.bitsPerPixel) {
+        switch (depth) {
             case 8:
                 for (std::size_t i = 0; i < w; ++i) {
                     if (source.palette[s[i]] != kTransparentColour) d[i] = s[i];
@@ -103,12 +139,10 @@ bool transparentRows(Frame& destination, const Frame& source, const CopyRect& r)
                 }
                 break;
             case 32:
-                for (std::size_t i = 0; i < 4 * w; i += 4) {
-                    std::uint32_t sp, dp;
-                    std::memcpy(&sp, s + i, 4);
-                    std::memcpy(&dp, d + i, 4);
-                    dp = sp == kTransparentColour ? dp : sp;
-                    std::memcpy(d + i, &dp, 4);
+                if (hasAlphaChannel(source)) {
+                    alphaRow32(d, s, w);
+                } else {
+                    transparentRow32(d, s, w);
                 }
                 break;
             default:
@@ -138,6 +172,15 @@ void copy(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t 
     runCopy(graphics, destination, dx, dy, source, sx, sy, w, h, [&](const CopyRect& r) {
         if (source.bitsPerPixel == destination.bitsPerPixel) {
             auto bytes = static_cast<std::int32_t>(spanBytes(source, r));
+            // Whole rows of distinct frames lie in one block (bottom-up, the
+            // last row first): one copy moves them all.
+            if (&source != &destination && spanBytes(source, r) == source.rowBytes() &&
+                source.rowBytes() == destination.rowBytes() && r.h <= INT32_MAX / bytes) {
+                fastCopy(rowStart(destination, 0, r.dy, r.h - 1),
+                         rowStart(source, 0, r.sy, r.h - 1),
+                         bytes * static_cast<std::int32_t>(r.h));
+                return;
+            }
             for (std::int64_t row = 0; row < r.h; ++row) {
                 fastCopy(rowStart(destination, r.dx, r.dy, row), rowStart(source, r.sx, r.sy, row),
                          bytes);

@@ -30,28 +30,20 @@ const ValueCell* firstElement(const ScriptTask& task, std::int32_t v) {
     return array->cells[0];
 }
 
-}  // namespace
-
-std::optional<std::string> formatStringRecord(ScriptTask& task, std::int32_t offset) {
-    const std::uint8_t* code = task.object.code;
-    const std::int32_t size = task.object.size;
-    if (offset < 0 || size < 4 || offset > size - 4) return std::nullopt;
-    std::int32_t length = readInt32(code + offset);
-    if (length < 0 || length > size - offset - 4) return std::nullopt;
-
-    const std::uint8_t* p = code + offset + 4;
-    const std::uint8_t* end = p + length;
-    std::string out;
+// Appends the record's bytes with every directive filled in; a directive cut
+// off by the end of the record ends the text.
+void appendRecordText(ScriptTask& task, const std::uint8_t* p, const std::uint8_t* end,
+                      std::string& out) {
     while (p < end && out.size() < kFormattedTextLimit) {
         std::ptrdiff_t left = end - p;
         switch (*p) {
             case DirVariable:
-                if (left < 5) return out;
+                if (left < 5) return;
                 out += defaultText(firstElement(task, readDigits(p + 1)));
                 p += 5;
                 break;
             case DirVariablePadded:
-                if (left < 17) return out;
+                if (left < 17) return;
                 out += paddedText(firstElement(task, readDigits(p + 13)), readInt32(p + 1),
                                   readInt32(p + 9));
                 p += 17;
@@ -63,7 +55,7 @@ std::optional<std::string> formatStringRecord(ScriptTask& task, std::int32_t off
                 break;
             }
             case DirPoppedPadded: {
-                if (left < 13) return out;
+                if (left < 13) return;
                 std::int32_t width = readInt32(p + 1), mode = readInt32(p + 9);
                 OwnedCell value = takeValue(task);
                 out += paddedText(value.get(), width, mode);
@@ -74,7 +66,23 @@ std::optional<std::string> formatStringRecord(ScriptTask& task, std::int32_t off
                 out += static_cast<char>(*p++);
         }
     }
+}
+
+}  // namespace
+
+std::optional<std::string> formatStringRecord(ScriptTask& task, std::int32_t offset) {
+    const std::uint8_t* code = task.object.code;
+    const std::int32_t size = task.object.size;
+    if (offset < 0 || size < 4 || offset > size - 4) return std::nullopt;
+    std::int32_t length = readInt32(code + offset);
+    if (length < 0 || length > size - offset - 4) return std::nullopt;
+
+    std::string out;
+    appendRecordText(task, code + offset + 4, code + offset + 4 + length, out);
     if (out.size() > kFormattedTextLimit) out.resize(kFormattedTextLimit);
+    // The text is a C string: a zero byte (from the record or from a byte
+    // without full-width form) ends it.
+    out.resize(std::strlen(out.c_str()));
     return out;
 }
 

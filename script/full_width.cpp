@@ -43,7 +43,7 @@ std::string toFullWidth(std::string_view text) {
     std::string out;
     for (char c : text) {
         std::uint16_t wide = fullWidthOf(static_cast<std::uint8_t>(c));
-        if (wide == 0) break;  // the pair 0x00, byte would end the string here
+        if (wide == 0) wide = static_cast<std::uint8_t>(c);  // the pair 0x00, byte
         out += static_cast<char>(wide >> 8);
         out += static_cast<char>(wide & 0xFF);
     }

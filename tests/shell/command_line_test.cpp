@@ -1,0 +1,30 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace korvex {
+namespace {
+
+TEST(CommandLine, GameFolderDiscProbeAndOptions) {
+    CommandLine line = parseCommandLine(
+        {"first", "--headless", "-cdsave\\disc.txt", "-x", "my game", "--max-turns", "50"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.gameFolder, "my game");  // the last plain token wins
+    EXPECT_EQ(line.discProbe, "save\\disc.");  // cut to 10 characters
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.maxTurns, 50);
+
+    EXPECT_EQ(parseCommandLine({"-cd", "b.txt"}).discProbe, "b.txt");
+    EXPECT_EQ(parseCommandLine({}).gameFolder, ".");
+    EXPECT_EQ(parseCommandLine({}).discProbe, "save\\b.txt");
+}
+
+TEST(CommandLine, Errors) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--max-turns"}, {"--max-turns", "0"}, {"--max-turns", "x"}, {"--bogus"}}) {
+        EXPECT_FALSE(parseCommandLine(args).error.empty()) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace korvex
