@@ -84,7 +84,7 @@ public:
                        : static_cast<std::int32_t>(n >> 1);
     }
 
-    // Longest unary part accepted: 30 ones make numbers up to 2^32 - 2.
+    // Longest unary part accepted: 30 ones make numbers up to 2^32 - 3.
     static constexpr int kMaxOnes = 30;
 
 private:
