@@ -16,8 +16,15 @@ namespace korvex {
 
 using platform::sjis;
 
+void storeLoaderParameters(Frame& frame, const PictureParameters& parameters) {
+    frame.paletteFirst = parameters.paletteFirst;
+    frame.paletteCount = parameters.paletteCount;
+    frame.freshLoad = parameters.freshLoad;
+}
+
 bool drawPicture(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
                  std::span<const std::uint8_t> file, const PictureParameters& parameters) {
+    storeLoaderParameters(frame, parameters);
     if (hasFcCheckByte(file) && !fcCheckByteMatches(file)) return false;
     switch (pictureKind(file)) {
         case PictureKind::bmp: drawBmp(graphics, frame, file, parameters); break;
@@ -32,9 +39,7 @@ bool drawPicture(const BitReaderTables& tables, Graphics& graphics, Frame& frame
 void loadPicture(const BitReaderTables& tables, Engine& engine, Graphics& graphics, Frame& frame,
                  const PictureParameters& parameters, std::string_view name) {
     // Stored first, even for a missing file: the remap table reads them.
-    frame.paletteFirst = parameters.paletteFirst;
-    frame.paletteCount = parameters.paletteCount;
-    frame.freshLoad = parameters.freshLoad;
+    storeLoaderParameters(frame, parameters);
 
     std::string path = "pic\\";
     path.append(name);

@@ -66,9 +66,6 @@ std::optional<Image> decodePicture(std::span<const std::uint8_t> file, std::stri
     // Loader parameters that write every pixel as it is: 8-bit pictures own
     // the whole palette, true colour is placed plain.
     const PictureParameters parameters{0, 0, 0, 0, 1};
-    frame->paletteFirst = parameters.paletteFirst;
-    frame->paletteCount = parameters.paletteCount;
-    frame->freshLoad = parameters.freshLoad;
     const BitReaderTables tables;
     if (!drawPicture(tables, graphics, *frame, file, parameters)) {
         error = "the check byte of the \"Fc\" file is wrong";
