@@ -133,7 +133,7 @@ struct Frame {
 
 // Locks a frame for the lifetime of the guard: `FrameLock lock(f); if (!lock) return;`
 class FrameLock {
-  public:
+public:
     explicit FrameLock(const Frame& frame) : frame_(frame), locked_(frame.lock()) {}
     ~FrameLock() {
         if (locked_) frame_.unlock();
@@ -142,7 +142,7 @@ class FrameLock {
     FrameLock& operator=(const FrameLock&) = delete;
     explicit operator bool() const { return locked_; }
 
-  private:
+private:
     const Frame& frame_;
     bool locked_;
 };

@@ -43,7 +43,8 @@ std::uint32_t blendColour256(std::uint32_t src, std::uint32_t dst, std::uint32_t
            blend256(channel(src, 0), channel(dst, 0), a);
 }
 
-// The 8-bit store of putPixel; true when the translucency rule applied.
+// The index putPixel stores into an 8-bit frame: translucent colours become
+// their remapped colour thinned by the checkerboard in translucencyMode 1.
 std::uint8_t translucentIndex(const Graphics& graphics, const Frame& frame, std::int32_t x,
                               std::int32_t y, std::uint32_t colour) {
     if (graphics.translucencyMode == 1 && colour != 0 && (colour & 0xFF) != 0) {

@@ -45,8 +45,6 @@ std::string printText(const ValueCell* value) {
     return text;
 }
 
-void registerTextBuiltins(BuiltinTable& table) {
-    table.add<builtinPrint>(0x207);
-}
+void registerTextBuiltins(BuiltinTable& table) { table.add<builtinPrint>(0x207); }
 
 }  // namespace korvex

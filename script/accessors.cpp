@@ -27,7 +27,7 @@ ValueCell** selectElement(ScriptTask& task, ValueArray& array) {
         }
     }
     if (entry < 0 || entry >= static_cast<std::int64_t>(array.cells.size())) {
-        scriptError(task, "findreg", sjis("配列参照が範囲外です"));
+        scriptErrorText(task, "findreg", "配列参照が範囲外です");
         return nullptr;
     }
     return &array.cells[entry];
@@ -74,74 +74,89 @@ std::int32_t truncToInt(double x) {
     return static_cast<std::int32_t>(x);
 }
 
-ValueCell* ngetvar(ScriptTask& task) {
+ValueCell* Operand::take(Engine& engine) {
+    if (owned_) {
+        view_ = nullptr;
+        return std::exchange(owned_, nullptr);
+    }
+    if (!view_) return nullptr;
+    return copyCell(engine, *std::exchange(view_, nullptr));
+}
+
+namespace detail {
+
+Operand takeOperandSlow(ScriptTask& task) {
+    CellPool& pool = task.engine.cellPool;
     if (task.stackEmpty()) {
-        scriptError(task, "ngetvar", sjis("パラメータがたりません"));
-        return nullptr;
+        scriptErrorText(task, "ngetvar", "パラメータがたりません");
+        return {pool, nullptr, nullptr};
     }
     ValueCell* c = task.pop();
-    if (!c || c->type != TypeVarRef) return c;
+    if (!c || c->type != TypeVarRef) return {pool, c, c};
     std::int32_t v = c->value.i;
-    task.engine.cellPool.release(c);
+    pool.release(c);
     // Numbers outside 0-511 name no variable.
     ValueArray* array = isVariableNumber(v) ? findVariable(task, v) : nullptr;
     if (!array) {
-        scriptError(task, "ngetvar", sjis("未使用変数を使用しました"));
-        return nullptr;
+        scriptErrorText(task, "ngetvar", "未使用変数を使用しました");
+        return {pool, nullptr, nullptr};
     }
     ValueCell** entry = selectElement(task, *array);
-    if (!entry) return nullptr;
+    if (!entry) return {pool, nullptr, nullptr};
     if (!*entry) {
-        scriptError(task, "ngetvar", sjis("未初期化変数を使用しました"));
-        return nullptr;
+        scriptErrorText(task, "ngetvar", "未初期化変数を使用しました");
+        return {pool, nullptr, nullptr};
     }
-    return copyCell(task.engine, **entry);
+    return {pool, *entry, nullptr};
 }
 
-std::int32_t ngetint(ScriptTask& task) {
-    OwnedCell c = takeValue(task);
-    if (!c) return 0;
-    switch (c->type) {
-        case TypeVoid: scriptError(task, "ngetint", sjis("パラメータがありません")); return 0;
-        case TypeInt: return c->value.i;
-        case TypeReal: return truncToInt(c->value.r);
-        default: scriptError(task, "ngetint", sjis("整数化できないパラメータです")); return 0;
-    }
-}
-
-float ngetreal(ScriptTask& task) {
-    OwnedCell c = takeValue(task);
-    if (!c) return 0.0f;
-    switch (c->type) {
-        case TypeVoid: scriptError(task, "ngetreal", sjis("パラメータがありません")); return 0.0f;
-        case TypeInt: return static_cast<float>(c->value.i);
-        case TypeReal: return c->value.r;
-        default: scriptError(task, "ngetreal", sjis("数値化できないパラメータです")); return 0.0f;
-    }
-}
-
-ValueArray* ngetbody(ScriptTask& task) {
-    if (task.stackEmpty()) {
-        scriptError(task, "ngetbody", sjis("変数名がありません"));
-        return nullptr;
-    }
-    std::optional<std::int32_t> v = popVariableNumber(task);
-    if (!v) {
-        scriptError(task, "ngetbody", sjis("変数名ではありません"));
-        return nullptr;
-    }
-    if (!isVariableNumber(*v)) {
-        scriptError(task, "ngetbody", sjis("変数番号が範囲外です"));
-        return nullptr;
-    }
-    return findOrCreateVariable(task, *v);
-}
-
-ValueCell** findreg(ScriptTask& task) {
+ValueCell** findregSlow(ScriptTask& task) {
     if (task.stackEmpty()) return nullptr;
     std::optional<std::int32_t> v = popVariableNumber(task);
     if (!v || !isVariableNumber(*v)) return nullptr;
     return selectElement(task, *findOrCreateVariable(task, *v));
 }
+
+}  // namespace detail
+
+std::int32_t ngetint(ScriptTask& task) {
+    Operand c = takeOperand(task);
+    if (!c) return 0;
+    switch (c->type) {
+        case TypeVoid: scriptErrorText(task, "ngetint", "パラメータがありません"); return 0;
+        case TypeInt: return c->value.i;
+        case TypeReal: return truncToInt(c->value.r);
+        default: scriptErrorText(task, "ngetint", "整数化できないパラメータです"); return 0;
+    }
+}
+
+float ngetreal(ScriptTask& task) {
+    Operand c = takeOperand(task);
+    if (!c) return 0.0f;
+    switch (c->type) {
+        case TypeVoid: scriptErrorText(task, "ngetreal", "パラメータがありません"); return 0.0f;
+        case TypeInt: return static_cast<float>(c->value.i);
+        case TypeReal: return c->value.r;
+        default: scriptErrorText(task, "ngetreal", "数値化できないパラメータです"); return 0.0f;
+    }
+}
+
+ValueArray* ngetbody(ScriptTask& task) {
+    if (task.stackEmpty()) {
+        scriptErrorText(task, "ngetbody", "変数名がありません");
+        return nullptr;
+    }
+    std::optional<std::int32_t> v = popVariableNumber(task);
+    if (!v) {
+        scriptErrorText(task, "ngetbody", "変数名ではありません");
+        return nullptr;
+    }
+    if (!isVariableNumber(*v)) {
+        scriptErrorText(task, "ngetbody", "変数番号が範囲外です");
+        return nullptr;
+    }
+    return findOrCreateVariable(task, *v);
+}
+
 
 }  // namespace korvex

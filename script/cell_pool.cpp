@@ -4,7 +4,6 @@ namespace korvex {
 
 void CellPool::init(std::int32_t capacity) {
     capacity_ = capacity;
-    inUse_ = 0;
     cells_ = std::make_unique<ValueCell[]>(capacity);
     freeList_ = std::make_unique<std::int32_t[]>(capacity + 1);
     for (std::int32_t i = 0; i < capacity; ++i) {
@@ -13,6 +12,12 @@ void CellPool::init(std::int32_t capacity) {
         cells_[i].value.i = 0;
     }
     freeList_[capacity] = -1;
+}
+
+std::int32_t CellPool::inUse() const {
+    std::int32_t free = 0;
+    for (std::int32_t i = freeList_ ? freeList_[0] : -1; i >= 0; i = freeList_[i + 1]) ++free;
+    return capacity_ - free;
 }
 
 }  // namespace korvex

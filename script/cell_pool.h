@@ -26,7 +26,6 @@ public:
         std::int32_t idx = freeList_[0];
         if (idx < 0) return nullptr;
         freeList_[0] = freeList_[idx + 1];
-        ++inUse_;
         return &cells_[idx];
     }
 
@@ -37,18 +36,17 @@ public:
         std::int32_t idx = static_cast<std::int32_t>(cell - cells_.get());
         freeList_[idx + 1] = freeList_[0];
         freeList_[0] = idx;
-        --inUse_;
     }
 
     std::int32_t capacity() const { return capacity_; }
-    std::int32_t inUse() const { return inUse_; }
+    // Cells not on the free list (walks the list: for tests and statistics).
+    std::int32_t inUse() const;
     bool owns(const ValueCell* cell) const {
         return cells_ && cell >= cells_.get() && cell < cells_.get() + capacity_;
     }
 
 private:
     std::int32_t capacity_ = 0;
-    std::int32_t inUse_ = 0;
     std::unique_ptr<ValueCell[]> cells_;
     // Entry 0: first free cell or -1; entry i + 1: the free cell after cell i.
     std::unique_ptr<std::int32_t[]> freeList_;

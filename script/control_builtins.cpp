@@ -15,11 +15,11 @@ using platform::sjis;
 void jumpTo(ScriptTask& task, std::int32_t offset) { task.object.pc = offset; }
 
 void builtinGoto(ScriptTask& task) {
-    OwnedCell target = takeValue(task);
+    Operand target = takeOperand(task);
     if (target.is(TypeLabel)) {
         jumpTo(task, target->value.i);
     } else {
-        scriptError(task, "goto", sjis("パラメータが変です"));
+        scriptErrorText(task, "goto", "パラメータが変です");
     }
 }
 
@@ -27,21 +27,21 @@ void builtinGoto(ScriptTask& task) {
 // other integer; a condition of another type never jumps.
 template <bool JumpOnZero>
 void conditionalGoto(ScriptTask& task) {
-    const char* name = JumpOnZero ? "ifgoto" : "nifgoto";
-    OwnedCell condition = takeValue(task);
-    OwnedCell target = takeValue(task);
+    constexpr const char* name = JumpOnZero ? "ifgoto" : "nifgoto";
+    Operand condition = takeOperand(task);
+    Operand target = takeOperand(task);
     if (!condition.is(TypeInt) || (condition->value.i == 0) != JumpOnZero) return;
     if (!target.is(TypeLabel)) {
-        scriptError(task, name, sjis("パラメータがありません"));
+        scriptErrorText(task, name, "パラメータがありません");
         return;
     }
     jumpTo(task, target->value.i);
-    if (target->value.i < 0) scriptError(task, name, sjis("飛び先がありません"));
+    if (target->value.i < 0) scriptErrorText(task, name, "飛び先がありません");
 }
 
 void builtinReturn(ScriptTask& task) {
     if (task.returnDepth < 1) {
-        scriptError(task, "return", sjis("呼び出しのないreturnです"));
+        scriptErrorText(task, "return", "呼び出しのないreturnです");
         return;
     }
     --task.frameDepth;
@@ -110,7 +110,7 @@ void builtinExecFile(ScriptTask& task) {
     if (name.is(TypeString)) {
         task.sourceName = std::string(name->value.s);
     } else {
-        scriptError(task, "execfile", sjis("引数が文字列ではありません"));
+        scriptErrorText(task, "execfile", "引数が文字列ではありません");
     }
 }
 
@@ -122,7 +122,7 @@ void builtinTitle(ScriptTask& task) {
 void builtinArg(ScriptTask& task) {
     ValueCell** entry = findreg(task);
     if (!entry) {
-        scriptError(task, sjis("引数代入エラー"), sjis("代入先が変数になっていません"));
+        scriptErrorText(task, "引数代入エラー", "代入先が変数になっていません");
     } else {
         assignEntry(task.engine.cellPool, entry, ngetvar(task));
     }
@@ -135,7 +135,7 @@ void builtinArg(ScriptTask& task) {
 void builtinPopCall(ScriptTask& task) {
     // Without an active call there is no frame to abandon.
     if (task.returnDepth < 1 || task.frameDepth < 2) {
-        scriptError(task, "popcall", sjis("呼び出しのないpopcallです"));
+        scriptErrorText(task, "popcall", "呼び出しのないpopcallです");
         return;
     }
     --task.frameDepth;
@@ -178,7 +178,7 @@ void builtinDim(ScriptTask& task) {
     // Sizes beyond the element limit (or a negative second length) would
     // exhaust memory; the variable keeps its shape.
     if (elementCount(n1, n2) < 0) {
-        scriptError(task, "dim", sjis("配列の大きさが変です"));
+        scriptErrorText(task, "dim", "配列の大きさが変です");
         return;
     }
     Layout now = layoutOf(n1, n2);
@@ -200,17 +200,17 @@ void builtinDim(ScriptTask& task) {
 
 void builtinGlobal(ScriptTask& task) {
     if (task.stackEmpty()) {
-        scriptError(task, "global", sjis("変数名がありません"));
+        scriptErrorText(task, "global", "変数名がありません");
         return;
     }
     OwnedCell ref(task.engine.cellPool, task.pop());
     if (!ref.is(TypeVarRef)) {
-        scriptError(task, "global", sjis("変数名ではありません"));
+        scriptErrorText(task, "global", "変数名ではありません");
         return;
     }
     std::int32_t v = ref->value.i;
     if (!isVariableNumber(v)) {
-        scriptError(task, "global", sjis("変数番号が範囲外です"));
+        scriptErrorText(task, "global", "変数番号が範囲外です");
         return;
     }
     VariableTable& globals = task.engine.globalVariables;

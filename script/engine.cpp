@@ -16,32 +16,11 @@ Engine::~Engine() {
     globalVariables.reset(cellPool);
 }
 
-ValueCell* allocCell(Engine& engine) {
-    ValueCell* cell = engine.cellPool.take();
-    if (!cell) {
-        engine.host.messageBox(platform::BoxKind::plain, platform::BoxButtons::ok,
-                               platform::sjis("システムの警告"),
-                               platform::sjis("変数使用数が最大値を超えました"));
-    }
-    return cell;
-}
-
-void pushInt(ScriptTask& task, std::int32_t value) {
-    ValueCell* cell = allocCell(task.engine);
-    if (cell) {
-        cell->type = TypeInt;
-        cell->value.i = value;
-    }
-    task.push(cell);
-}
-
-void pushReal(ScriptTask& task, float value) {
-    ValueCell* cell = allocCell(task.engine);
-    if (cell) {
-        cell->type = TypeReal;
-        cell->value.r = value;
-    }
-    task.push(cell);
+ValueCell* poolExhausted(Engine& engine) {
+    engine.host.messageBox(platform::BoxKind::plain, platform::BoxButtons::ok,
+                           platform::sjis("システムの警告"),
+                           platform::sjis("変数使用数が最大値を超えました"));
+    return nullptr;
 }
 
 void pushString(ScriptTask& task, std::string_view text) {
@@ -49,15 +28,6 @@ void pushString(ScriptTask& task, std::string_view text) {
     if (cell) {
         cell->type = TypeString;
         cell->value.s = newText(text);
-    }
-    task.push(cell);
-}
-
-void pushLabel(ScriptTask& task, std::int32_t offset) {
-    ValueCell* cell = allocCell(task.engine);
-    if (cell) {
-        cell->type = TypeLabel;
-        cell->value.i = offset;
     }
     task.push(cell);
 }

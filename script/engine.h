@@ -48,14 +48,35 @@ struct Engine {
     std::int32_t now() { return host.gameClock(); }
 };
 
-// A cell from the pool, or null after showing the pool's warning box.
-ValueCell* allocCell(Engine& engine);
+// Shows the pool's warning box; null.
+ValueCell* poolExhausted(Engine& engine);
 
-// Pushes a new cell of the given kind on the task's stack.
-void pushInt(ScriptTask& task, std::int32_t value);
-void pushReal(ScriptTask& task, float value);
+// A cell from the pool, or null after showing the pool's warning box.
+inline ValueCell* allocCell(Engine& engine) {
+    ValueCell* cell = engine.cellPool.take();
+    return cell ? cell : poolExhausted(engine);
+}
+
+// Pushes a new cell of the given type and payload (an empty entry when the
+// pool is exhausted).
+inline void pushCell(ScriptTask& task, std::int32_t type, ValueCell::Payload value) {
+    ValueCell* cell = allocCell(task.engine);
+    if (cell) {
+        cell->type = type;
+        cell->value = value;
+    }
+    task.push(cell);
+}
+inline void pushInt(ScriptTask& task, std::int32_t value) {
+    pushCell(task, TypeInt, ValueCell::Payload{.i = value});
+}
+inline void pushReal(ScriptTask& task, float value) {
+    pushCell(task, TypeReal, ValueCell::Payload{.r = value});
+}
+inline void pushLabel(ScriptTask& task, std::int32_t offset) {
+    pushCell(task, TypeLabel, ValueCell::Payload{.i = offset});
+}
 void pushString(ScriptTask& task, std::string_view text);
-void pushLabel(ScriptTask& task, std::int32_t offset);
 
 // Loads obj\NAME.o into the task and makes it runnable; false when the file
 // cannot be read (the caller reports it).

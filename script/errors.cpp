@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text_encoding.h"
 #include "script/engine.h"
 
 namespace korvex {
@@ -27,6 +28,14 @@ void scriptError(ScriptTask& task, std::string_view label, std::string_view mess
 
 void scriptWarning(ScriptTask& task, std::string_view label, std::string_view message) {
     reportError(task, label, message);
+}
+
+void scriptErrorText(ScriptTask& task, const char* label, const char* message) {
+    scriptError(task, platform::sjis(label), platform::sjis(message));
+}
+
+void scriptWarningText(ScriptTask& task, const char* label, const char* message) {
+    scriptWarning(task, platform::sjis(label), platform::sjis(message));
 }
 
 void warningBox(Engine& engine, std::string_view caption, std::string_view text) {

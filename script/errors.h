@@ -13,6 +13,14 @@ void scriptError(ScriptTask& task, std::string_view label, std::string_view mess
 // The same box; the task goes on.
 void scriptWarning(ScriptTask& task, std::string_view label, std::string_view message);
 
+// scriptError and scriptWarning for a label and message written in our
+// sources (UTF-8), converted here. Kept out of line so that the hot paths
+// that may report them stay small.
+[[gnu::cold, gnu::noinline]] void scriptErrorText(ScriptTask& task, const char* label,
+                                                  const char* message);
+[[gnu::cold, gnu::noinline]] void scriptWarningText(ScriptTask& task, const char* label,
+                                                    const char* message);
+
 // Modal boxes with an OK button and the warning or information icon.
 void warningBox(Engine& engine, std::string_view caption, std::string_view text);
 void infoBox(Engine& engine, std::string_view caption, std::string_view text);

@@ -20,15 +20,6 @@ std::int32_t readInt32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(v);
 }
 
-void pushCell(ScriptTask& task, std::int32_t type, ValueCell::Payload value) {
-    ValueCell* cell = allocCell(task.engine);
-    if (cell) {
-        cell->type = type;
-        cell->value = value;
-    }
-    task.push(cell);
-}
-
 // Opcodes that are neither instructions nor operators end the task.
 void badInstruction(ScriptTask& task, std::int32_t at, std::uint8_t opcode) {
     task.object.pc = at + 1;
@@ -53,11 +44,9 @@ constexpr const char* kOutsideRecord = "アドレス%5d : 文字列データが�
 void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t target) {
     task.object.pc = operandAt;
     if (task.returnDepth >= kStackSize) {
-        scriptError(task, "(call)",
-                    sjis("リターンスタックレベルを超えました\n不当な再帰呼び出しと思われます"));
+        scriptErrorText(task, "(call)", "リターンスタックレベルを超えました\n不当な再帰呼び出しと思われます");
     } else if (task.frameDepth >= kStackSize) {
-        scriptError(task, "(call)",
-                    sjis("パラメータスタックレベルを超えました\n不当な再帰呼び出しと思われます"));
+        scriptErrorText(task, "(call)", "パラメータスタックレベルを超えました\n不当な再帰呼び出しと思われます");
     } else {
         task.returnStack[task.returnDepth++] = operandAt + 4;
         task.object.pc = target;
@@ -73,67 +62,67 @@ std::int32_t runStep(ScriptTask& task) {
     const std::uint8_t* code = task.object.code;
     const std::int32_t size = task.object.size;
     // The position lives in this local; it is written back to the task only
-    // where the step ends (and where an error caption needs it).
+    // where the step ends (and where an error caption needs it). Within a
+    // step it only grows, so only the start can lie before the image.
     std::int32_t pc = task.object.pc;
+    if (pc < 0) {
+        outsideImage(task, pc, kOutsideCode);
+        return task.ended;
+    }
     for (;;) {
-        if (pc < 0 || pc >= size) {
+        if (pc >= size) {
             outsideImage(task, pc, kOutsideCode);
             return task.ended;
         }
         const std::int32_t at = pc;
         const std::uint8_t opcode = code[pc++];
-        if (opcode <= OpPushVoid && opcode != 0x04 && opcode != OpPushVoid && size - pc < 4) {
-            outsideImage(task, at, kOutsideCode);
-            return task.ended;
-        }
-        switch (opcode) {
-            case OpPushInt:
-            case OpPushLabel:
-            case OpPushVarRef: {
-                ValueCell::Payload value;
-                value.i = readInt32(code + pc);
-                pc += 4;
-                pushCell(task,
-                         opcode == OpPushInt ? TypeInt
-                         : opcode == OpPushLabel ? TypeLabel : TypeVarRef,
-                         value);
-                break;
-            }
-            case OpPushReal: {
-                ValueCell::Payload value;
-                std::memcpy(&value.r, code + pc, 4);
-                pc += 4;
-                pushCell(task, TypeReal, value);
-                break;
-            }
-            case OpPushString: {
-                std::int32_t record = readInt32(code + pc);
-                pc += 4;
-                std::optional<std::string> text = formatStringRecord(task, record);
-                if (!text) {
-                    outsideImage(task, at, kOutsideRecord);
-                    return task.ended;
-                }
-                pushString(task, *text);
-                break;
-            }
-            case OpPushVoid:
-                pushCell(task, TypeVoid, ValueCell::Payload{0});
-                break;
-            case OpCallBuiltin: {
-                task.object.pc = pc + 4;
-                engine.builtins.call(task, readInt32(code + pc));
+        if (opcode >= OpFirstOperator) {
+            if (!isOperator(opcode)) {
+                badInstruction(task, at, opcode);
                 return task.ended;
             }
-            case OpCallSub:
-                callSubroutine(task, pc, readInt32(code + pc));
+            callOperator(task, opcode - OpFirstOperator);
+        } else if (opcode == OpPushVoid) {
+            pushCell(task, TypeVoid, ValueCell::Payload{0});
+        } else {
+            if (opcode > OpPushVarRef || opcode == 0x04) {
+                badInstruction(task, at, opcode);
                 return task.ended;
-            default:
-                if (!isOperator(opcode)) {
-                    badInstruction(task, at, opcode);
-                    return task.ended;
+            }
+            // Every other instruction has a 4-byte operand.
+            if (size - pc < 4) {
+                outsideImage(task, at, kOutsideCode);
+                return task.ended;
+            }
+            const std::int32_t operand = readInt32(code + pc);
+            pc += 4;
+            switch (opcode) {
+                case OpPushInt: pushCell(task, TypeInt, ValueCell::Payload{.i = operand}); break;
+                case OpPushLabel: pushCell(task, TypeLabel, ValueCell::Payload{.i = operand}); break;
+                case OpPushVarRef: pushCell(task, TypeVarRef, ValueCell::Payload{.i = operand}); break;
+                case OpPushReal: {
+                    ValueCell::Payload value;
+                    std::memcpy(&value.r, code + pc - 4, 4);
+                    pushCell(task, TypeReal, value);
+                    break;
                 }
-                callOperator(task, opcode - OpFirstOperator);
+                case OpPushString: {
+                    std::optional<std::string> text = formatStringRecord(task, operand);
+                    if (!text) {
+                        outsideImage(task, at, kOutsideRecord);
+                        return task.ended;
+                    }
+                    pushString(task, *text);
+                    break;
+                }
+                case OpCallBuiltin:
+                    task.object.pc = pc;
+                    engine.builtins.call(task, operand);
+                    return task.ended;
+                case OpCallSub:
+                    callSubroutine(task, pc - 4, operand);
+                    return task.ended;
+            }
         }
         if (engine.quitState != 0) return task.ended;
     }

@@ -13,7 +13,7 @@ namespace {
 
 using platform::sjis;
 
-bool isNumeric(const OwnedCell& c) { return c.is(TypeInt) || c.is(TypeReal); }
+bool isNumeric(const Operand& c) { return c.is(TypeInt) || c.is(TypeReal); }
 float asReal(const ValueCell* c) {
     return c->type == TypeReal ? c->value.r : static_cast<float>(c->value.i);
 }
@@ -21,19 +21,44 @@ float asReal(const ValueCell* c) {
 std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
-void typeError(ScriptTask& task, const char* op) {
-    scriptError(task, sjis(std::string("演算(") + op + ")エラー"),
-                sjis("演算できない型です"));
+[[gnu::cold, gnu::noinline]] void typeError(ScriptTask& task, const char* op) {
+    scriptError(task, sjis(std::string("演算(") + op + ")エラー"), sjis("演算できない型です"));
 }
 
-// Both operands taken with ngetvar: right first, then left.
+[[gnu::cold, gnu::noinline]] void comparisonError(ScriptTask& task, const char* symbol,
+                                                  std::int32_t left, std::int32_t right) {
+    std::string text = "比較できない「モノ」を比較しました(" + std::string(typeName(left)) + "と" +
+                       std::string(typeName(right)) + ")";
+    scriptError(task, sjis(std::string("比較演算(") + symbol + ")エラー"), sjis(text));
+}
+
+// The common case of the two-operand operators, without popping through the
+// accessors: both operands are integers, on the stack or in local single
+// values. The left operand's stack cell is reused for the result, which is
+// what releasing both and taking a new cell would give.
+template <class Op>
+bool integerFastPath(ScriptTask& task, Op op) {
+    if (task.paramTop < 2) return false;
+    ValueCell* rightEntry = task.paramStack[task.paramTop - 1];
+    ValueCell* leftEntry = task.paramStack[task.paramTop - 2];
+    const ValueCell* right = detail::peekValue(task, rightEntry);
+    const ValueCell* left = detail::peekValue(task, leftEntry);
+    if (!left || !right || left->type != TypeInt || right->type != TypeInt) return false;
+    std::int32_t result = op(left->value.i, right->value.i);
+    task.engine.cellPool.release(task.pop());
+    leftEntry->type = TypeInt;
+    leftEntry->value.i = result;
+    return true;
+}
+
+// Both operands taken as ngetvar takes them: right first, then left.
 struct Operands {
-    OwnedCell left, right;
+    Operand left, right;
     bool present() const { return left && right; }
 };
 Operands takeTwo(ScriptTask& task) {
-    OwnedCell right = takeValue(task);
-    OwnedCell left = takeValue(task);
+    Operand right = takeOperand(task);
+    Operand left = takeOperand(task);
     return {std::move(left), std::move(right)};
 }
 
@@ -47,6 +72,9 @@ bool cellsEqual(const ValueCell& l, const ValueCell& r) {
 }
 
 void equality(ScriptTask& task, bool negate) {
+    if (integerFastPath(task, [negate](std::int32_t l, std::int32_t r) { return (l == r) != negate; })) {
+        return;
+    }
     Operands o = takeTwo(task);
     if (!o.present()) return;
     pushInt(task, cellsEqual(*o.left.get(), *o.right.get()) != negate);
@@ -54,33 +82,52 @@ void equality(ScriptTask& task, bool negate) {
 
 enum class Compare { ge, le, gt, lt };
 
+bool compare(Compare how, auto l, auto r) {
+    switch (how) {
+        case Compare::ge: return l >= r;
+        case Compare::le: return l <= r;
+        case Compare::gt: return l > r;
+        case Compare::lt: return l < r;
+    }
+    return false;
+}
+
 void comparison(ScriptTask& task, Compare how, const char* symbol) {
+    if (integerFastPath(task, [how](std::int32_t l, std::int32_t r) { return compare(how, l, r); })) {
+        return;
+    }
     Operands o = takeTwo(task);
     if (!o.present()) return;
     if (!isNumeric(o.left) || !isNumeric(o.right)) {
-        std::string text = "比較できない「モノ」を比較しました(" +
-                           std::string(typeName(o.left.type())) + "と" +
-                           std::string(typeName(o.right.type())) + ")";
-        scriptError(task, sjis(std::string("比較演算(") + symbol + ")エラー"), sjis(text));
+        comparisonError(task, symbol, o.left.type(), o.right.type());
         return;
     }
-    bool result;
+    // Two integers compare as integers; with a real both compare as reals,
+    // and unordered comparisons (NaN) are false for all four.
     if (o.left.is(TypeInt) && o.right.is(TypeInt)) {
-        std::int32_t l = o.left->value.i, r = o.right->value.i;
-        result = how == Compare::ge ? l >= r : how == Compare::le ? l <= r
-               : how == Compare::gt ? l > r  : l < r;
+        pushInt(task, compare(how, o.left->value.i, o.right->value.i));
     } else {
-        // Unordered comparisons (NaN) are false for all four.
-        float l = asReal(o.left.get()), r = asReal(o.right.get());
-        result = how == Compare::ge ? l >= r : how == Compare::le ? l <= r
-               : how == Compare::gt ? l > r  : l < r;
+        pushInt(task, compare(how, asReal(o.left.get()), asReal(o.right.get())));
     }
-    pushInt(task, result);
 }
 
 enum class Arith { add, sub, mul, mod };
 
+std::int32_t integerArithmetic(Arith how, std::int32_t a, std::int32_t b) {
+    switch (how) {
+        case Arith::add: return wrap(bits(a) + bits(b));
+        case Arith::sub: return wrap(bits(a) - bits(b));
+        case Arith::mul: return wrap(bits(a) * bits(b));
+        case Arith::mod: return b == -1 ? 0 : a % b;  // callers keep b != 0
+    }
+    return 0;
+}
+
 void arithmetic(ScriptTask& task, Arith how, const char* symbol) {
+    if (how != Arith::mod &&
+        integerFastPath(task, [how](std::int32_t l, std::int32_t r) { return integerArithmetic(how, l, r); })) {
+        return;
+    }
     Operands o = takeTwo(task);
     if (!o.present()) return;
     const ValueCell* l = o.left.get();
@@ -107,20 +154,13 @@ void arithmetic(ScriptTask& task, Arith how, const char* symbol) {
         return;
     }
     if (l->type == TypeInt && r->type == TypeInt) {
-        std::int32_t a = l->value.i, b = r->value.i;
-        switch (how) {
-            case Arith::add: pushInt(task, wrap(bits(a) + bits(b))); return;
-            case Arith::sub: pushInt(task, wrap(bits(a) - bits(b))); return;
-            case Arith::mul: pushInt(task, wrap(bits(a) * bits(b))); return;
-            case Arith::mod:
-                // Integer remainder by zero would trap; it is a runtime error.
-                if (b == 0) {
-                    scriptError(task, sjis("演算(%)エラー"), sjis("０で割り算しました"));
-                    return;
-                }
-                pushInt(task, b == -1 ? 0 : a % b);
-                return;
+        // Integer remainder by zero would trap; it is a runtime error.
+        if (how == Arith::mod && r->value.i == 0) {
+            scriptErrorText(task, "演算(%)エラー", "０で割り算しました");
+            return;
         }
+        pushInt(task, integerArithmetic(how, l->value.i, r->value.i));
+        return;
     }
     float a = asReal(l), b = asReal(r);
     switch (how) {
@@ -168,14 +208,14 @@ void integerDivide(ScriptTask& task) {
     std::int32_t l = ngetint(task);
     // Division by zero would trap; the minimum integer divided by -1 wraps.
     if (r == 0) {
-        scriptError(task, sjis("演算(/)エラー"), sjis("０で割り算しました"));
+        scriptErrorText(task, "演算(/)エラー", "０で割り算しました");
         return;
     }
     pushInt(task, r == -1 ? wrap(0u - bits(l)) : l / r);
 }
 
 void negate(ScriptTask& task) {
-    OwnedCell v = takeValue(task);
+    Operand v = takeOperand(task);
     if (!v) return;
     if (v.is(TypeInt)) {
         pushInt(task, wrap(0u - bits(v->value.i)));
@@ -189,10 +229,9 @@ void negate(ScriptTask& task) {
 void endOfStatement(ScriptTask& task) {
     std::int32_t n = task.frameCells();
     if (n > 1) {
-        scriptWarning(task, sjis("警告"),
-                      sjis("文中でパラメータがスタック中に２個以上残りました"));
+        scriptWarningText(task, "警告", "文中でパラメータがスタック中に２個以上残りました");
     } else if (n == 1) {
-        scriptWarning(task, sjis("警告"), sjis("帰り値を代入していません"));
+        scriptWarningText(task, "警告", "帰り値を代入していません");
     }
     task.dropTo(task.frameBase[task.frameDepth - 1]);
 }
@@ -201,7 +240,7 @@ void assign(ScriptTask& task) {
     OwnedCell value = takeValue(task);
     ValueCell** entry = findreg(task);
     if (!entry) {
-        scriptError(task, sjis("代入エラー"), sjis("代入先が変数になっていません"));
+        scriptErrorText(task, "代入エラー", "代入先が変数になっていません");
         return;
     }
     assignEntry(task.engine.cellPool, entry, value.release());
@@ -210,7 +249,7 @@ void assign(ScriptTask& task) {
 // +=, -=, ++ and --: integers and reals change in place; anything else is
 // left as it is without message.
 void update(ScriptTask& task, int sign, bool byOne) {
-    OwnedCell value = byOne ? OwnedCell(task.engine.cellPool, nullptr) : takeValue(task);
+    Operand value = byOne ? Operand(task.engine.cellPool, nullptr, nullptr) : takeOperand(task);
     ValueCell** entry = findreg(task);
     if (!entry || !*entry) return;
     ValueCell* target = *entry;

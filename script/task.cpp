@@ -14,13 +14,9 @@ ScriptTask::~ScriptTask() {
     dropTo(0);
 }
 
-void ScriptTask::push(ValueCell* cell) {
-    if (paramTop < kStackSize) {
-        paramStack[paramTop++] = cell;
-        return;
-    }
-    // The stack holds 256 entries. Overflowing it is reported once, when the
-    // task still runs, and the value is dropped.
+// The stack holds 256 entries. Overflowing it is reported once, when the task
+// still runs, and the value is dropped.
+void ScriptTask::overflow(ValueCell* cell) {
     if (cell) engine.cellPool.release(cell);
     if (!ended) {
         scriptError(*this, platform::sjis("実行時のエラー"),

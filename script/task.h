@@ -49,7 +49,13 @@ struct ScriptTask {
 
     // Pushes a cell (null pushes an empty entry). A full stack is a runtime
     // error of the task and the cell is released.
-    void push(ValueCell* cell);
+    void push(ValueCell* cell) {
+        if (paramTop < kStackSize) {
+            paramStack[paramTop++] = cell;
+        } else {
+            overflow(cell);
+        }
+    }
     // Pops the top entry (possibly null); null when the stack is empty.
     ValueCell* pop() {
         if (paramTop == 0) return nullptr;
@@ -66,6 +72,9 @@ struct ScriptTask {
     void resetRunState();
     // Pops and releases every cell above `base`.
     void dropTo(std::int32_t base);
+
+private:
+    void overflow(ValueCell* cell);
 };
 
 }  // namespace korvex

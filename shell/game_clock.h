@@ -10,7 +10,7 @@
 namespace korvex {
 
 class GameClock {
-  public:
+public:
     explicit GameClock(platform::Clock& source) : source_(source) {}
 
     // Set by CPU detection; before it, the millisecond timer is used.
@@ -25,7 +25,7 @@ class GameClock {
     void freezeClock();
     void unfreezeClock();
 
-  private:
+private:
     static std::int32_t wrapSub(std::int32_t a, std::int32_t b) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) -
                                          static_cast<std::uint32_t>(b));

@@ -26,14 +26,17 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     installPictureLoader(graphics_);
+    // The game clock's source is chosen before any task runs.
+    detectProcessor();
+}
 
-    // CPU detection picks the game clock's source before any task runs.
+Runtime::~Runtime() = default;
+
+void Runtime::detectProcessor() {
     detectCpu(cpu_, *platform_.clock);
     clock_.useCycleCounter = cpu_.hasTsc;
     clock_.cpuClockHz = cpu_.cpuClockHz;
 }
-
-Runtime::~Runtime() = default;
 
 ExitStatus Runtime::run(const RunOptions& options) {
     if (!startRootTask(engine_, "autoexec")) {
@@ -52,9 +55,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
     return kExitNormal;
 }
 
-void Runtime::pumpMessages() {
-    platform_.window->pumpEvents(*this);
-}
+void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
 
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
@@ -66,20 +67,14 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
-bool Runtime::updateScreen() {
-    return false;
-}
+bool Runtime::updateScreen() { return false; }
 
 void Runtime::readMousePosition() {}
 
 void Runtime::closeMainWindow() {}
 
-void Runtime::windowClosed() {
-    engine_.quitState = 2;
-}
+void Runtime::windowClosed() { engine_.quitState = 2; }
 
-void Runtime::windowExposed() {
-    engine_.redrawRequest = 1;
-}
+void Runtime::windowExposed() { engine_.redrawRequest = 1; }
 
 }  // namespace korvex

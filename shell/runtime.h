@@ -28,7 +28,7 @@ struct RunOptions {
 };
 
 class Runtime final : public Host, public platform::WindowEvents {
-  public:
+public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
 
@@ -36,6 +36,10 @@ class Runtime final : public Host, public platform::WindowEvents {
     GameClock& clock() { return clock_; }
     Graphics& graphics() { return graphics_; }
     CpuInfo& cpu() { return cpu_; }
+
+    // CPU detection with its clock measurement, then the game clock's source
+    // and rate from it; at start-up and for the menu's automatic detection.
+    void detectProcessor();
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -54,7 +58,7 @@ class Runtime final : public Host, public platform::WindowEvents {
     void windowClosed() override;
     void windowExposed() override;
 
-  private:
+private:
     platform::Platform platform_;
     GameClock clock_;
     Engine engine_;

@@ -24,9 +24,7 @@ void builtinWait(ScriptTask& task) {
     }
 }
 
-void builtinTime(ScriptTask& task) {
-    pushInt(task, task.engine.now());
-}
+void builtinTime(ScriptTask& task) { pushInt(task, task.engine.now()); }
 
 }  // namespace
 

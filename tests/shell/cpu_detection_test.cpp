@@ -76,7 +76,7 @@ TEST(CpuDetection, IdentificationFillsTheInformation) {
 // A clock that answers scripted millisecond readings (then the last one
 // plus one per reading) and a cycle counter of 3 per millisecond read.
 class ScriptedClock final : public platform::Clock {
-  public:
+public:
     explicit ScriptedClock(std::deque<std::uint32_t> ms) : ms_(std::move(ms)) {}
     std::uint32_t milliseconds() override {
         if (!ms_.empty()) {
@@ -90,7 +90,7 @@ class ScriptedClock final : public platform::Clock {
     std::uint64_t cycles() override { return std::uint64_t{last_} * 3; }
     platform::LocalTime localTime() override { return {}; }
 
-  private:
+private:
     std::deque<std::uint32_t> ms_;
     std::uint32_t last_ = 0;
 };
