@@ -84,9 +84,10 @@ BENCHMARK(BM_fc);
 BENCHMARK(BM_fd);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Files& f = files();
     std::printf("sizes: PNG %zu bytes, FC %zu bytes (%.2f x PNG), FD %zu bytes (%.2f x PNG)\n",
-                f.png.size(), f.fc.size(), double(f.fc.size()) / double(f.png.size()),
-                f.fd.size(), double(f.fd.size()) / double(f.png.size()));
+                f.png.size(), f.fc.size(), double(f.fc.size()) / double(f.png.size()), f.fd.size(),
+                double(f.fd.size()) / double(f.png.size()));
     const double reference = reporter.times["BM_png"];
     if (reference > 0) {
         for (const char* name : {"BM_fc", "BM_fd"}) {

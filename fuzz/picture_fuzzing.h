@@ -31,8 +31,8 @@ inline void drawFuzzedPicture(const std::uint8_t* data, std::size_t size, const 
         file[1] = std::uint8_t(kind[1]);
     }
     if ((p[6] & 8) && hasFcCheckByte(file)) file.back() = fcCheckValue(file);
-    const PictureParameters parameters{static_cast<std::int8_t>(p[2]), static_cast<std::int8_t>(p[3]),
-                                       p[4], p[5], p[6] & 1};
+    const PictureParameters parameters{static_cast<std::int8_t>(p[2]),
+                                       static_cast<std::int8_t>(p[3]), p[4], p[5], p[6] & 1};
     for (int depth : {8, 16, 24, 32}) {
         Graphics graphics;
         graphics.translucencyMode = std::min((p[6] >> 1) & 3, 2);

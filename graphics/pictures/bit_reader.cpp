@@ -10,8 +10,8 @@ struct StepCode {
     std::uint8_t step;
 };
 constexpr StepCode kStepCodes[] = {
-    {0b00, 2, 9},    {0b010, 3, 8},   {0b011, 3, 7},    {0b100, 3, 6},    {0b101, 3, 5},
-    {0b1100, 4, 4},  {0b1101, 4, 3},  {0b1110, 4, 2},   {0b11110, 5, 1},  {0b11111, 5, 0},
+    {0b00, 2, 9},   {0b010, 3, 8},  {0b011, 3, 7},  {0b100, 3, 6},   {0b101, 3, 5},
+    {0b1100, 4, 4}, {0b1101, 4, 3}, {0b1110, 4, 2}, {0b11110, 5, 1}, {0b11111, 5, 0},
 };
 
 // The unread bits of a table index, left-aligned in the low `count` bits.
@@ -22,7 +22,8 @@ struct Unread {
 Unread unreadOf(unsigned index) {
     if (index >= 256) return {index - 256, 8};
     unsigned count = 0;  // bits above the marker, the lowest set bit
-    while (count < 8 && !(index & (1u << count))) ++count;
+    while (count < 8 && !(index & (1u << count)))
+        ++count;
     count = 7 - count;
     return {index >> (8 - count), count};
 }
@@ -44,10 +45,11 @@ BitReaderTables::BitReaderTables() {
         }
 
         unsigned ones = 0;
-        while (ones < u.count && (u.bits >> (u.count - 1 - ones)) & 1) ++ones;
+        while (ones < u.count && (u.bits >> (u.count - 1 - ones)) & 1)
+            ++ones;
         leadingOnes[index] = static_cast<std::uint8_t>(ones);
-        afterZero[index] = ones < u.count ? static_cast<std::uint8_t>(bitStateAfter(index, ones + 1))
-                                          : kAllOnes;
+        afterZero[index] =
+            ones < u.count ? static_cast<std::uint8_t>(bitStateAfter(index, ones + 1)) : kAllOnes;
     }
 }
 

@@ -36,7 +36,7 @@ struct BitReaderTables {
 };
 
 class BitReader {
-public:
+  public:
     // Reads [begin, end); nothing outside it is ever read.
     BitReader(const BitReaderTables& tables, const std::uint8_t* begin, const std::uint8_t* end)
         : tables_(tables), next_(begin), end_(end) {}
@@ -63,7 +63,8 @@ public:
     std::uint32_t number() {
         const unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
         const unsigned after = tables_.afterZero[index];
-        if (after == BitReaderTables::kAllOnes) return numberAcrossBytes(tables_.leadingOnes[index]);
+        if (after == BitReaderTables::kAllOnes)
+            return numberAcrossBytes(tables_.leadingOnes[index]);
         const unsigned ones = tables_.leadingOnes[index];
         state_ = after;
         return (std::uint32_t{2} << ones) + bits(static_cast<int>(ones) + 1) - 2;
@@ -87,7 +88,7 @@ public:
     // Longest unary part accepted: 30 ones make numbers up to 2^32 - 3.
     static constexpr int kMaxOnes = 30;
 
-private:
+  private:
     static constexpr unsigned kEmpty = 0x80;
 
     std::uint32_t bitsAcrossBytes(int count);

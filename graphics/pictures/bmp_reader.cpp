@@ -28,7 +28,8 @@ std::optional<BmpHeader> readBmpHeader(std::span<const std::uint8_t> file) {
         header.palette = file.subspan(kBmpHeaderSize, kBmpPaletteSize);
         header.rowsOffset += kBmpPaletteSize;
     }
-    header.stride = ((std::uint64_t(header.width) * std::uint64_t(bpp) + 7) / 8 + 3) & ~std::uint64_t{3};
+    header.stride =
+        ((std::uint64_t(header.width) * std::uint64_t(bpp) + 7) / 8 + 3) & ~std::uint64_t{3};
     return header;
 }
 

@@ -26,7 +26,8 @@ ColourRule colourRule(int pictureBits, int frameBits, const PictureParameters& p
 void toColours(const std::uint8_t* bytes, int bits, std::int32_t count, std::uint32_t* out) {
     for (std::int32_t i = 0; i < count; ++i) {
         if (bits == 16) {
-            const std::uint32_t w = std::uint32_t(bytes[2 * i]) | std::uint32_t(bytes[2 * i + 1]) << 8;
+            const std::uint32_t w = std::uint32_t(bytes[2 * i]) | std::uint32_t(bytes[2 * i + 1])
+                                                                      << 8;
             out[i] = ((w >> 10) & 31) << 19 | ((w >> 5) & 31) << 11 | (w & 31) << 3;
         } else if (bits == 24) {
             const std::uint8_t* p = bytes + 3 * i;
@@ -52,7 +53,8 @@ void drawBmp(Graphics& graphics, Frame& frame, std::span<const std::uint8_t> fil
 
     FrameLock lock(frame);
     if (!lock) return;
-    const VisiblePart v = visiblePart(frame, parameters.x, parameters.y, header->width, header->height);
+    const VisiblePart v =
+        visiblePart(frame, parameters.x, parameters.y, header->width, header->height);
     if (v.empty()) return;
     const ColourRule rule = colourRule(bits, frame.bitsPerPixel, parameters);
     std::vector<std::uint32_t> colours(bits == 8 ? 0 : std::size_t(v.right - v.left));
@@ -65,8 +67,8 @@ void drawBmp(Graphics& graphics, Frame& frame, std::span<const std::uint8_t> fil
         // Whole pixels the file still holds from the first visible one on.
         const std::int64_t stride = frame8 && bits == 24 ? 1 : bits / 8;
         const std::int64_t first = std::int64_t(v.left) * (bits / 8);
-        const std::int64_t held = std::int64_t(row.size()) > first
-                                      ? (std::int64_t(row.size()) - first) / stride : 0;
+        const std::int64_t held =
+            std::int64_t(row.size()) > first ? (std::int64_t(row.size()) - first) / stride : 0;
         const std::int32_t count = std::int32_t(std::min<std::int64_t>(v.right - v.left, held));
         if (count <= 0) continue;
         drawnBottom = r + 1;

@@ -17,7 +17,8 @@ namespace {
 ColourRule fcRule(const FcHeader& h, int frameBits, const PictureParameters& p) {
     const bool same = p.paletteFirst == p.paletteCount;
     if (!h.differenceRows) {
-        if (same) return h.alpha && p.paletteFirst == 255 ? ColourRule::alphaKeyed : ColourRule::plain;
+        if (same)
+            return h.alpha && p.paletteFirst == 255 ? ColourRule::alphaKeyed : ColourRule::plain;
         return h.alpha ? ColourRule::blended : ColourRule::blueKeyed;
     }
     if (same) return ColourRule::plain;
@@ -71,7 +72,8 @@ void drawFc(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
         const std::int32_t count = std::min(v.right, decodedInRow(array, i)) - v.left;
         if (count <= 0) break;
         drawnTop = r;
-        const std::uint32_t* colours = array.pixels.get() + std::size_t(i) * std::size_t(array.width) + v.left;
+        const std::uint32_t* colours =
+            array.pixels.get() + std::size_t(i) * std::size_t(array.width) + v.left;
         const std::int32_t frameX = std::int32_t(p.x + v.left), frameY = std::int32_t(p.y + r);
         if (frame8) {
             std::uint8_t* out = frame.pixelAddress(frameX, frameY);
@@ -108,7 +110,8 @@ void drawFd(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
         const std::int32_t end = std::min(v.right, decodedInRow(array, i));
         if (end <= v.left) break;
         drawnTop = r;
-        const std::uint32_t* colours = array.pixels.get() + std::size_t(i) * std::size_t(array.width);
+        const std::uint32_t* colours =
+            array.pixels.get() + std::size_t(i) * std::size_t(array.width);
         const std::int32_t frameY = std::int32_t(p.y + r);
         if (!blend) {
             placeColours(frame, ColourRule::plain, std::int32_t(p.x + v.left), frameY,

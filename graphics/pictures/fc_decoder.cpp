@@ -31,8 +31,8 @@ std::size_t decodeColours(BitReader& in, const FcHeader& header, std::uint32_t* 
                           std::size_t total) {
     const std::size_t width = std::size_t(header.width);
     // How far back steps 0-2 and 6-9 look (0: not a neighbour step).
-    const std::size_t back[10] = {width + 1, width, width - 1, 0, 0, 0,
-                                  width + 1, width, width - 1, 1};
+    const std::size_t back[10] = {width + 1, width,     width - 1, 0,         0,
+                                  0,         width + 1, width,     width - 1, 1};
     std::size_t pos = 0;
     std::uint32_t current = 0;
     while (pos < total) {
@@ -92,7 +92,8 @@ void undoDifferenceRows(PictureArray& array) {
         std::uint32_t* row = pixels + start;
         const std::uint32_t* below = row - width;  // a whole row before: no overlap
         const std::size_t count = std::min(width, array.decoded - start);
-        for (std::size_t c = 0; c < count; ++c) row[c] = addChannels(row[c], below[c] ^ 0x808080);
+        for (std::size_t c = 0; c < count; ++c)
+            row[c] = addChannels(row[c], below[c] ^ 0x808080);
     }
 }
 

@@ -18,7 +18,8 @@ std::uint32_t delta(BitReader& in, std::uint32_t neighbour) {
 // full or the stream ended or broke.
 std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::size_t total) {
     std::int64_t offsets[18];
-    for (int i = 0; i < 18; ++i) offsets[i] = fdNeighbourOffset(i, width);
+    for (int i = 0; i < 18; ++i)
+        offsets[i] = fdNeighbourOffset(i, width);
 
     std::size_t pos = 0;
     while (pos < total) {
@@ -49,7 +50,8 @@ std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::
             std::size_t count = std::min<std::size_t>(std::size_t(c) + 1, total - pos);
             if (command.operation == FdOperation::copy) {
                 // One at a time: an overlapping source repeats what was just written.
-                for (std::size_t i = 0; i < count; ++i) pixels[pos + i] = pixels[source + i];
+                for (std::size_t i = 0; i < count; ++i)
+                    pixels[pos + i] = pixels[source + i];
             } else {
                 std::int64_t d = offsets[command.neighbour];
                 if (d <= 0 || d > std::int64_t(source)) return pos;

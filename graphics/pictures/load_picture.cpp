@@ -27,11 +27,20 @@ bool drawPicture(const BitReaderTables& tables, Graphics& graphics, Frame& frame
     storeLoaderParameters(frame, parameters);
     if (hasFcCheckByte(file) && !fcCheckByteMatches(file)) return false;
     switch (pictureKind(file)) {
-        case PictureKind::bmp: drawBmp(graphics, frame, file, parameters); break;
-        case PictureKind::p8: draw8p(graphics, frame, file, parameters); break;
-        case PictureKind::fc: drawFc(tables, graphics, frame, file, parameters); break;
-        case PictureKind::fd: drawFd(tables, graphics, frame, file, parameters); break;
-        case PictureKind::unknown: break;
+        case PictureKind::bmp:
+            drawBmp(graphics, frame, file, parameters);
+            break;
+        case PictureKind::p8:
+            draw8p(graphics, frame, file, parameters);
+            break;
+        case PictureKind::fc:
+            drawFc(tables, graphics, frame, file, parameters);
+            break;
+        case PictureKind::fd:
+            drawFd(tables, graphics, frame, file, parameters);
+            break;
+        case PictureKind::unknown:
+            break;
     }
     return true;
 }
@@ -64,8 +73,7 @@ void installPictureLoader(Graphics& graphics) {
                                     std::int32_t y, std::string_view name,
                                     std::int32_t paletteFirst, std::int32_t paletteCount,
                                     std::int32_t freshLoad) {
-        loadPicture(*tables, engine, g, frame, {x, y, paletteFirst, paletteCount, freshLoad},
-                    name);
+        loadPicture(*tables, engine, g, frame, {x, y, paletteFirst, paletteCount, freshLoad}, name);
     };
 }
 

@@ -19,8 +19,8 @@ struct Graphics;
 void storeLoaderParameters(Frame& frame, const PictureParameters& parameters);
 
 // Stores the loader parameters, then draws a whole picture file held in
-// memory into the frame, by its kind; a file of no known kind draws nothing. False only when an "Fc" file fails
-// its check byte (nothing is drawn then). Shows no message.
+// memory into the frame, by its kind; a file of no known kind draws nothing. False only when an
+// "Fc" file fails its check byte (nothing is drawn then). Shows no message.
 bool drawPicture(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
                  std::span<const std::uint8_t> file, const PictureParameters& parameters);
 

@@ -15,7 +15,10 @@ std::optional<P8Header> readP8Header(std::span<const std::uint8_t> file) {
 }
 
 P8RowDecoder::P8RowDecoder(std::span<const std::uint8_t> rows, int width)
-    : data_(rows), width_(width > 0 ? std::size_t(width) : 0), current_(width_), previous_(width_) {}
+    : data_(rows),
+      width_(width > 0 ? std::size_t(width) : 0),
+      current_(width_),
+      previous_(width_) {}
 
 bool P8RowDecoder::next() {
     if (failed_) return false;

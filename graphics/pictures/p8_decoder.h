@@ -10,8 +10,8 @@
 namespace korvex {
 
 struct P8Header {
-    int width = 0;   // signed 16-bit in the file
-    int height = 0;  // signed 16-bit in the file
+    int width = 0;                          // signed 16-bit in the file
+    int height = 0;                         // signed 16-bit in the file
     std::span<const std::uint8_t> palette;  // 256 entries: blue, green, red, flags
     std::span<const std::uint8_t> rows;     // the coded rows, to the end of the file
 };
@@ -31,7 +31,7 @@ constexpr std::uint8_t kP8Repeat = 0xEF;         // the pixel to the left, n tim
 
 // Decodes the rows one after another into two row buffers.
 class P8RowDecoder {
-public:
+  public:
     P8RowDecoder(std::span<const std::uint8_t> rows, int width);
 
     // Decodes the next stored row; false, with the row undefined, when the
@@ -41,7 +41,7 @@ public:
     // The row decoded last (width indices).
     const std::uint8_t* row() const { return current_.data(); }
 
-private:
+  private:
     bool decodeRow();
 
     std::span<const std::uint8_t> data_;

@@ -15,8 +15,8 @@ void setPicturePalette(const Graphics& graphics, Frame& frame,
     rebuildRemapTable(graphics, frame);
 }
 
-void markPictureDirty(const Graphics& graphics, const Frame& frame, std::int64_t x,
-                      std::int64_t y, std::int32_t left, std::int32_t right, std::int32_t top,
+void markPictureDirty(const Graphics& graphics, const Frame& frame, std::int64_t x, std::int64_t y,
+                      std::int32_t left, std::int32_t right, std::int32_t top,
                       std::int32_t bottom) {
     if (left >= right || top >= bottom) return;
     // Inside the frame, so the sums fit.

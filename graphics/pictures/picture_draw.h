@@ -40,8 +40,7 @@ void setPicturePalette(const Graphics& graphics, Frame& frame,
 
 // Widens the screen's dirty rectangle by what a picture at (x, y) drew:
 // picture columns [left, right) and rows [top, bottom).
-void markPictureDirty(const Graphics& graphics, const Frame& frame, std::int64_t x,
-                      std::int64_t y, std::int32_t left, std::int32_t right, std::int32_t top,
-                      std::int32_t bottom);
+void markPictureDirty(const Graphics& graphics, const Frame& frame, std::int64_t x, std::int64_t y,
+                      std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom);
 
 }  // namespace korvex

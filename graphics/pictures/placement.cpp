@@ -23,8 +23,12 @@ void store16(std::uint8_t* p, std::uint32_t v) {
     auto w = static_cast<std::uint16_t>(v);
     std::memcpy(p, &w, 2);
 }
-void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
-constexpr std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+void store32(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+constexpr std::uint32_t channel(std::uint32_t colour, int shift) {
+    return (colour >> shift) & 0xFF;
+}
 
 // A colour written as it is: a 32-bit frame receives the whole value.
 template <int Depth>
@@ -145,10 +149,18 @@ void placeColours(Frame& frame, ColourRule rule, std::int32_t frameX, std::int32
     if (count <= 0) return;
     std::uint8_t* p = frame.pixelAddress(frameX, frameY);
     switch (frame.bitsPerPixel) {
-        case 8: placeRow<8>(frame, rule, p, colours, count, column, row); break;
-        case 16: placeRow<16>(frame, rule, p, colours, count, column, row); break;
-        case 24: placeRow<24>(frame, rule, p, colours, count, column, row); break;
-        case 32: placeRow<32>(frame, rule, p, colours, count, column, row); break;
+        case 8:
+            placeRow<8>(frame, rule, p, colours, count, column, row);
+            break;
+        case 16:
+            placeRow<16>(frame, rule, p, colours, count, column, row);
+            break;
+        case 24:
+            placeRow<24>(frame, rule, p, colours, count, column, row);
+            break;
+        case 32:
+            placeRow<32>(frame, rule, p, colours, count, column, row);
+            break;
     }
 }
 
@@ -157,10 +169,18 @@ void placeColour(Frame& frame, ColourRule rule, std::int32_t frameX, std::int32_
     if (!frame.contains(frameX, frameY)) return;
     std::uint8_t* p = frame.pixelAddress(frameX, frameY);
     switch (frame.bitsPerPixel) {
-        case 8: placeOne<8>(frame, rule, p, colour, column, row, dither); break;
-        case 16: placeOne<16>(frame, rule, p, colour, column, row, dither); break;
-        case 24: placeOne<24>(frame, rule, p, colour, column, row, dither); break;
-        case 32: placeOne<32>(frame, rule, p, colour, column, row, dither); break;
+        case 8:
+            placeOne<8>(frame, rule, p, colour, column, row, dither);
+            break;
+        case 16:
+            placeOne<16>(frame, rule, p, colour, column, row, dither);
+            break;
+        case 24:
+            placeOne<24>(frame, rule, p, colour, column, row, dither);
+            break;
+        case 32:
+            placeOne<32>(frame, rule, p, colour, column, row, dither);
+            break;
     }
 }
 
@@ -173,8 +193,8 @@ void placeIndices(const Graphics& graphics, Frame& frame, std::int32_t frameX, s
     const std::int32_t mode = graphics.translucencyMode;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t p = indices[i];
-        if (keepMarked && (skip == IndexSkip::blueEntry ? frame.palette[p] == kUndrawnColour
-                                                        : p == 0xFF)) {
+        if (keepMarked &&
+            (skip == IndexSkip::blueEntry ? frame.palette[p] == kUndrawnColour : p == 0xFF)) {
             continue;
         }
         const std::uint32_t t = (std::uint32_t(p) - std::uint32_t(frame.paletteBase)) & 0xFF;
@@ -198,9 +218,13 @@ void placePaletteColours(Frame& frame, std::int32_t frameX, std::int32_t frameY,
         const std::uint32_t colour = frame.palette[indices[i]] & 0xFFFFFF;
         if (colour == kUndrawnColour) continue;
         switch (frame.bitsPerPixel) {
-            case 16: write<16>(frame, p, colour); break;
+            case 16:
+                write<16>(frame, p, colour);
+                break;
             case 24:
-            case 32: write<24>(frame, p, colour); break;  // the fourth byte stays
+            case 32:
+                write<24>(frame, p, colour);
+                break;  // the fourth byte stays
         }
     }
 }

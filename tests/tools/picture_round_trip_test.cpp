@@ -32,13 +32,20 @@ Image noisyPicture(int width, int height, bool alpha, std::uint32_t seed) {
     std::uint32_t c = 0;
     for (int i = 0; i < width * height; ++i) {
         switch (random() % 6) {
-            case 0: c = random() & 0xFFFFFF; break;
-            case 1: c ^= random() & 0x030303; break;
-            case 2: c = 0x0000FF; break;
+            case 0:
+                c = random() & 0xFFFFFF;
+                break;
+            case 1:
+                c ^= random() & 0x030303;
+                break;
+            case 2:
+                c = 0x0000FF;
+                break;
             case 3:
                 if (image.colours.size() >= std::size_t(width)) c = image.colours[i - width];
                 break;
-            default: break;  // repeat
+            default:
+                break;  // repeat
         }
         std::uint32_t a = alpha ? std::uint32_t(random() % 3 == 0 ? random() & 0xFF : 255) : 0;
         image.colours.push_back((c & 0xFFFFFF) | a << 24);
@@ -67,14 +74,15 @@ void expectSamePixels(const PictureArray& decoded, const Image& image, bool alph
     std::vector<std::uint32_t> expected = bottomUp(image);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::uint32_t want = alpha ? expected[i] : expected[i] & 0xFFFFFF;
-        ASSERT_EQ(decoded.pixels[i], want) << "position " << i << " of " << image.width << "x"
-                                           << image.height;
+        ASSERT_EQ(decoded.pixels[i], want)
+            << "position " << i << " of " << image.width << "x" << image.height;
     }
 }
 
 TEST(PictureRoundTrip, FcReproducesEveryPixelInEachForm) {
     for (const Image& image : truePictures()) {
-        for (DifferenceRows rows : {DifferenceRows::off, DifferenceRows::on, DifferenceRows::smaller}) {
+        for (DifferenceRows rows :
+             {DifferenceRows::off, DifferenceRows::on, DifferenceRows::smaller}) {
             for (bool check : {false, true}) {
                 std::vector<std::uint8_t> file = encodeFc(image, {check, rows});
                 ASSERT_EQ(pictureKind(file), PictureKind::fc);

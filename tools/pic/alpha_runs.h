@@ -15,7 +15,8 @@ inline void writeAlphaRuns(BitWriter& out, const std::vector<std::uint32_t>& pix
     for (std::size_t pos = 0; pos < pixels.size();) {
         const std::uint32_t alpha = pixels[pos] >> 24;
         std::size_t run = 1;
-        while (pos + run < pixels.size() && (pixels[pos + run] >> 24) == alpha) ++run;
+        while (pos + run < pixels.size() && (pixels[pos + run] >> 24) == alpha)
+            ++run;
         out.bits(alpha, 8);
         out.number(std::uint32_t(run - 1));
         pos += run;

@@ -22,13 +22,16 @@ void BitWriter::bits(std::uint32_t value, int count) {
 
 void BitWriter::number(std::uint32_t n) {
     const int k = numberBits(n) / 2 - 1;
-    for (int i = 0; i < k; ++i) bits(1, 1);
+    for (int i = 0; i < k; ++i)
+        bits(1, 1);
     bits(0, 1);
     const std::uint64_t v = std::uint64_t(n) + 2 - (std::uint64_t{2} << k);
     bits(static_cast<std::uint32_t>(v), k + 1);
 }
 
-void BitWriter::step(int step) { bits(kStepCode[step], kStepBits[step]); }
+void BitWriter::step(int step) {
+    bits(kStepCode[step], kStepBits[step]);
+}
 
 std::vector<std::uint8_t> BitWriter::finish() {
     if (used_ > 0) bits(0, 8 - used_);

@@ -15,7 +15,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Image& image, int bitsPerPixel) {
-    const std::uint32_t stride = ((std::uint32_t(image.width) * std::uint32_t(bitsPerPixel) + 7) / 8 + 3) & ~3u;
+    const std::uint32_t stride =
+        ((std::uint32_t(image.width) * std::uint32_t(bitsPerPixel) + 7) / 8 + 3) & ~3u;
     const std::uint32_t paletteBytes = bitsPerPixel == 8 ? 1024 : 0;
     const std::uint32_t offset = 54 + paletteBytes;
     const std::uint32_t pixelBytes = stride * std::uint32_t(image.height);
@@ -39,7 +40,8 @@ std::vector<std::uint8_t> encodeBmp(const Image& image, int bitsPerPixel) {
     put32(out, bitsPerPixel == 8 ? 256 : 0);
     put32(out, 0);
     if (bitsPerPixel == 8) {
-        for (std::uint32_t entry : image.palette) put32(out, entry);
+        for (std::uint32_t entry : image.palette)
+            put32(out, entry);
     }
     const std::size_t width = std::size_t(image.width);
     for (int stored = 0; stored < image.height; ++stored) {

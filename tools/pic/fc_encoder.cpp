@@ -8,7 +8,9 @@
 namespace korvex::pic {
 namespace {
 
-std::uint32_t channelOf(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+std::uint32_t channelOf(std::uint32_t colour, int shift) {
+    return (colour >> shift) & 0xFF;
+}
 
 // Bits of the three numbers that turn `base` into `target`, channel by channel.
 int correctionBits(std::uint32_t base, std::uint32_t target) {
@@ -35,8 +37,8 @@ struct Choice {
 Choice bestStep(const std::vector<std::uint32_t>& s, std::size_t pos, std::size_t width,
                 std::uint32_t absoluteXor) {
     const std::uint32_t target = s[pos];
-    const std::size_t back[10] = {width + 1, width, width - 1, 0, 0, 0,
-                                  width + 1, width, width - 1, 1};
+    const std::size_t back[10] = {width + 1, width,     width - 1, 0,         0,
+                                  0,         width + 1, width,     width - 1, 1};
     Choice best;
     auto consider = [&](int step, int bits) {
         if (bits < best.bits) best = {step, bits};
@@ -59,12 +61,13 @@ Choice bestStep(const std::vector<std::uint32_t>& s, std::size_t pos, std::size_
 void writeColours(BitWriter& out, const std::vector<std::uint32_t>& s, std::size_t width,
                   bool differenceRows) {
     const std::uint32_t absoluteXor = differenceRows ? 0x808080 : 0;
-    const std::size_t back[10] = {width + 1, width, width - 1, 0, 0, 0,
-                                  width + 1, width, width - 1, 1};
+    const std::size_t back[10] = {width + 1, width,     width - 1, 0,         0,
+                                  0,         width + 1, width,     width - 1, 1};
     std::uint32_t current = 0;
     for (std::size_t pos = 0; pos < s.size();) {
         std::size_t run = 0;
-        while (pos + run < s.size() && s[pos + run] == current) ++run;
+        while (pos + run < s.size() && s[pos + run] == current)
+            ++run;
         Choice single = bestStep(s, pos, width, absoluteXor);
         if (run >= 2 || (run == 1 && kStepBits[3] + numberBits(1) <= single.bits)) {
             out.step(3);

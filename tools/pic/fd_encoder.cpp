@@ -18,10 +18,18 @@ struct CommandNumbers {
         for (int n = 0; n < kFdCommandCount; ++n) {
             const FdCommand c = kFdCommands[n];
             switch (c.operation) {
-                case FdOperation::copy: copy = n; break;
-                case FdOperation::raw: raw = n; break;
-                case FdOperation::delta: delta[c.neighbour] = n; break;
-                case FdOperation::correctedCopy: correctedCopy[c.neighbour] = n; break;
+                case FdOperation::copy:
+                    copy = n;
+                    break;
+                case FdOperation::raw:
+                    raw = n;
+                    break;
+                case FdOperation::delta:
+                    delta[c.neighbour] = n;
+                    break;
+                case FdOperation::correctedCopy:
+                    correctedCopy[c.neighbour] = n;
+                    break;
             }
         }
     }
@@ -81,12 +89,14 @@ struct Match {
 };
 
 class Encoder {
-public:
+  public:
     Encoder(const std::vector<std::uint32_t>& pixels, std::size_t width, const FdOptions& options)
         : s_(pixels), width_(width), options_(options) {
-        for (int j = 0; j < 18; ++j) offsets_[j] = fdNeighbourOffset(j, int(width));
+        for (int j = 0; j < 18; ++j)
+            offsets_[j] = fdNeighbourOffset(j, int(width));
         derivative_.resize(s_.size());
-        for (std::size_t p = 1; p < s_.size(); ++p) derivative_[p] = s_[p] - s_[p - 1];
+        for (std::size_t p = 1; p < s_.size(); ++p)
+            derivative_[p] = s_[p] - s_[p - 1];
         costPrefix_.assign(s_.size() + 1, 0);
         for (std::size_t p = 0; p < s_.size(); ++p) {
             costPrefix_[p + 1] = costPrefix_[p] + singleBits(p);
@@ -100,7 +110,8 @@ public:
     void write(BitWriter& out) {
         std::size_t inserted = 0;
         for (std::size_t pos = 0; pos < s_.size();) {
-            for (; inserted < pos; ++inserted) insert(inserted);
+            for (; inserted < pos; ++inserted)
+                insert(inserted);
             Match m = bestMatch(pos);
             if (m.length > 0) {
                 writeMatch(out, pos, m);
@@ -112,7 +123,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr std::size_t kHashBits = 16, kHashSize = std::size_t{1} << kHashBits;
     static constexpr std::size_t kNone = ~std::size_t{0};
     static constexpr std::size_t kHashRun = 4;  // pixels hashed per position
@@ -140,7 +151,8 @@ private:
 
     std::size_t hashOf(const std::vector<std::uint32_t>& v, std::size_t p) const {
         std::uint64_t h = 0;
-        for (std::size_t i = 0; i < kHashRun; ++i) h = (h ^ v[p + i]) * 0x9E3779B97F4A7C15ull;
+        for (std::size_t i = 0; i < kHashRun; ++i)
+            h = (h ^ v[p + i]) * 0x9E3779B97F4A7C15ull;
         return std::size_t(h >> (64 - kHashBits));
     }
     void insert(std::size_t p) {
@@ -160,7 +172,8 @@ private:
         const std::size_t source = pos - back;
         std::size_t n = 0;
         if (neighbour < 0) {
-            while (pos + n < s_.size() && s_[source + n] == s_[pos + n]) ++n;
+            while (pos + n < s_.size() && s_[source + n] == s_[pos + n])
+                ++n;
         } else {
             const std::size_t d = std::size_t(offsets_[neighbour]);
             while (pos + n < s_.size() &&
@@ -172,8 +185,8 @@ private:
     }
 
     int matchBits(const Match& m) const {
-        const int command = numberBits(std::uint32_t(
-            m.neighbour < 0 ? kNumbers.copy : kNumbers.correctedCopy[m.neighbour]));
+        const int command = numberBits(
+            std::uint32_t(m.neighbour < 0 ? kNumbers.copy : kNumbers.correctedCopy[m.neighbour]));
         return command + sourceFor(m.back, width_).bits + numberBits(std::uint32_t(m.length - 1));
     }
 
@@ -214,8 +227,8 @@ private:
     }
 
     void writeMatch(BitWriter& out, std::size_t, const Match& m) const {
-        out.number(std::uint32_t(m.neighbour < 0 ? kNumbers.copy
-                                                 : kNumbers.correctedCopy[m.neighbour]));
+        out.number(
+            std::uint32_t(m.neighbour < 0 ? kNumbers.copy : kNumbers.correctedCopy[m.neighbour]));
         const Source source = sourceFor(m.back, width_);
         out.number(source.a);
         out.number(source.b);
@@ -249,7 +262,8 @@ private:
 std::vector<std::uint8_t> encodeFd(const Image& image, const FdOptions& options) {
     std::vector<std::uint32_t> pixels = bottomUp(image);
     std::vector<std::uint32_t> colours(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) colours[i] = pixels[i] & 0xFFFFFF;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        colours[i] = pixels[i] & 0xFFFFFF;
 
     std::vector<std::uint8_t> file(kFdHeaderSize, 0);
     file[0] = 'F';

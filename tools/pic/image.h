@@ -15,7 +15,7 @@ struct Image {
     int width = 0;
     int height = 0;
     bool indexed = false;
-    bool alpha = false;  // true colour: the top byte of each colour is its alpha
+    bool alpha = false;                  // true colour: the top byte of each colour is its alpha
     std::vector<std::uint32_t> colours;  // true colour, width x height
     std::vector<std::uint8_t> indices;   // indexed, width x height
     std::array<std::uint32_t, 256> palette{};

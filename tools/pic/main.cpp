@@ -36,8 +36,10 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::map<std::string, Format> formats = {{"png", Format::png}, {"bmp", Format::bmp},
-                                                   {"8p", Format::p8},   {"fc", Format::fc},
+    const std::map<std::string, Format> formats = {{"png", Format::png},
+                                                   {"bmp", Format::bmp},
+                                                   {"8p", Format::p8},
+                                                   {"fc", Format::fc},
                                                    {"fd", Format::fd}};
     WriteOptions options;
     bool formatGiven = false;
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
             formatGiven = true;
         } else if (arg == "--bits") {
             const std::string bits = value();
-            if (bits != "8" && bits != "24" && bits != "32") return usageError("--bits takes 8, 24 or 32");
+            if (bits != "8" && bits != "24" && bits != "32")
+                return usageError("--bits takes 8, 24 or 32");
             options.bmpBits = std::stoi(bits);
         } else if (arg == "--alpha") {
             options.alpha = WriteOptions::Alpha::add;
@@ -65,10 +68,14 @@ int main(int argc, char** argv) {
             options.fc.checkByte = true;
         } else if (arg == "--rows") {
             const std::string rows = value();
-            if (rows == "on") options.fc.differenceRows = korvex::pic::DifferenceRows::on;
-            else if (rows == "off") options.fc.differenceRows = korvex::pic::DifferenceRows::off;
-            else if (rows == "auto") options.fc.differenceRows = korvex::pic::DifferenceRows::smaller;
-            else return usageError("--rows takes on, off or auto");
+            if (rows == "on")
+                options.fc.differenceRows = korvex::pic::DifferenceRows::on;
+            else if (rows == "off")
+                options.fc.differenceRows = korvex::pic::DifferenceRows::off;
+            else if (rows == "auto")
+                options.fc.differenceRows = korvex::pic::DifferenceRows::smaller;
+            else
+                return usageError("--rows takes on, off or auto");
         } else if (arg == "--chain") {
             const std::string n = value();
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) {

@@ -15,7 +15,8 @@ void encodeRow(const std::uint8_t* row, const std::uint8_t* below, std::size_t w
         const std::size_t limit = std::min(kMaxRun, width - x);
         auto runOf = [&](auto same) {
             std::size_t n = 0;
-            while (n < limit && same(n)) ++n;
+            while (n < limit && same(n))
+                ++n;
             return n;
         };
         std::size_t best = 0;
@@ -23,9 +24,11 @@ void encodeRow(const std::uint8_t* row, const std::uint8_t* below, std::size_t w
         auto consider = [&](std::uint8_t c, std::size_t n) {
             if (n > best) best = n, code = c;
         };
-        if (x > 0) consider(kP8Repeat, runOf([&](std::size_t n) { return row[x + n] == row[x - 1]; }));
+        if (x > 0)
+            consider(kP8Repeat, runOf([&](std::size_t n) { return row[x + n] == row[x - 1]; }));
         if (below) {
-            consider(kP8CopyBelow, runOf([&](std::size_t n) { return row[x + n] == below[x + n]; }));
+            consider(kP8CopyBelow,
+                     runOf([&](std::size_t n) { return row[x + n] == below[x + n]; }));
             if (x > 0) {
                 consider(kP8CopyLeftBelow,
                          runOf([&](std::size_t n) { return row[x + n] == below[x + n - 1]; }));
@@ -55,12 +58,14 @@ std::vector<std::uint8_t> encode8p(const Image& image) {
                                      std::uint8_t(image.height),
                                      std::uint8_t(image.height >> 8)};
     for (std::uint32_t entry : image.palette) {
-        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(entry >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(entry >> (8 * i)));
     }
     const std::size_t width = std::size_t(image.width);
     const std::uint8_t* below = nullptr;
     for (int stored = 0; stored < image.height; ++stored) {
-        const std::uint8_t* row = image.indices.data() + std::size_t(image.height - 1 - stored) * width;
+        const std::uint8_t* row =
+            image.indices.data() + std::size_t(image.height - 1 - stored) * width;
         encodeRow(row, below, width, out);
         below = row;
     }

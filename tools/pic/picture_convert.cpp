@@ -56,8 +56,8 @@ std::optional<Image> decodePicture(std::span<const std::uint8_t> file, std::stri
     }
     Graphics graphics;
     graphics.translucencyMode = 2;
-    std::unique_ptr<Frame> frame =
-        makeFrame(graphics, shape->width, shape->height, shape->indexed ? 8 : 32, kPlacePlainMemory);
+    std::unique_ptr<Frame> frame = makeFrame(graphics, shape->width, shape->height,
+                                             shape->indexed ? 8 : 32, kPlacePlainMemory);
     if (!frame->hasPixels()) {
         error = "the picture is too large";
         return std::nullopt;
@@ -81,7 +81,8 @@ std::optional<Image> decodePicture(std::span<const std::uint8_t> file, std::stri
         image.indices.resize(image.size());
         for (int y = 0; y < image.height; ++y) {
             const std::uint8_t* row = frame->row(y);
-            std::copy(row, row + image.width, image.indices.begin() + std::ptrdiff_t(y) * image.width);
+            std::copy(row, row + image.width,
+                      image.indices.begin() + std::ptrdiff_t(y) * image.width);
         }
     } else {
         image.colours.resize(image.size());
@@ -147,7 +148,8 @@ std::optional<std::vector<std::uint8_t>> writePicture(const Image& source,
     Image image = source;
     if (options.alpha == WriteOptions::Alpha::drop && image.alpha) {
         image.alpha = false;
-        for (std::uint32_t& c : image.colours) c &= 0xFFFFFF;
+        for (std::uint32_t& c : image.colours)
+            c &= 0xFFFFFF;
     }
     const bool eightBit = options.format == Format::p8 ||
                           (options.format == Format::bmp &&
@@ -172,7 +174,8 @@ std::optional<std::vector<std::uint8_t>> writePicture(const Image& source,
     image.alpha = source.alpha && options.alpha != WriteOptions::Alpha::drop;
     if (options.alpha == WriteOptions::Alpha::add && !image.alpha) {
         image.alpha = true;
-        for (std::uint32_t& c : image.colours) c |= 0xFF000000;
+        for (std::uint32_t& c : image.colours)
+            c |= 0xFF000000;
     }
     switch (options.format) {
         case Format::bmp: {
@@ -183,9 +186,12 @@ std::optional<std::vector<std::uint8_t>> writePicture(const Image& source,
             }
             return encodeBmp(image, bits);
         }
-        case Format::fc: return encodeFc(image, options.fc);
-        case Format::fd: return encodeFd(image, options.fd);
-        default: break;
+        case Format::fc:
+            return encodeFc(image, options.fc);
+        case Format::fd:
+            return encodeFd(image, options.fd);
+        default:
+            break;
     }
     error = "unknown format";
     return std::nullopt;

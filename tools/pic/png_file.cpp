@@ -37,8 +37,8 @@ std::optional<Image> readPng(std::span<const std::uint8_t> file, std::string& er
             }
             for (std::size_t i = 0; i < png.colormap_entries && i < 256; ++i) {
                 const std::uint8_t* e = map.data() + 4 * i;
-                image.palette[i] = std::uint32_t(e[0]) | std::uint32_t(e[1]) << 8 |
-                                   std::uint32_t(e[2]) << 16;
+                image.palette[i] =
+                    std::uint32_t(e[0]) | std::uint32_t(e[1]) << 8 | std::uint32_t(e[2]) << 16;
             }
             return true;
         }
@@ -47,7 +47,8 @@ std::optional<Image> readPng(std::span<const std::uint8_t> file, std::string& er
         image.colours.resize(image.size());
         if (!png_image_finish_read(&png, nullptr, image.colours.data(), 0, nullptr)) return false;
         if (!image.alpha) {
-            for (std::uint32_t& c : image.colours) c &= 0xFFFFFF;
+            for (std::uint32_t& c : image.colours)
+                c &= 0xFFFFFF;
         }
         return true;
     }();
@@ -72,7 +73,8 @@ std::optional<std::vector<std::uint8_t>> writePng(const Image& image, std::strin
         png.format = PNG_FORMAT_BGR_COLORMAP;
         png.colormap_entries = 256;
         for (std::uint32_t entry : image.palette) {
-            for (int i = 0; i < 3; ++i) map.push_back(std::uint8_t(entry >> (8 * i)));
+            for (int i = 0; i < 3; ++i)
+                map.push_back(std::uint8_t(entry >> (8 * i)));
         }
         pixels = image.indices.data();
     } else if (image.alpha) {
@@ -82,7 +84,8 @@ std::optional<std::vector<std::uint8_t>> writePng(const Image& image, std::strin
         png.format = PNG_FORMAT_BGR;
         bgr.reserve(image.size() * 3);
         for (std::uint32_t c : image.colours) {
-            for (int i = 0; i < 3; ++i) bgr.push_back(std::uint8_t(c >> (8 * i)));
+            for (int i = 0; i < 3; ++i)
+                bgr.push_back(std::uint8_t(c >> (8 * i)));
         }
         pixels = bgr.data();
     }

@@ -15,7 +15,8 @@ std::uint32_t rgb(int r, int g, int b) {
 // Strokes of a blocky script: short horizontal and vertical bars in cells.
 bool strokeAt(int x, int y, std::uint32_t seed) {
     const int cellX = x / 12, cellY = y / 16, inX = x % 12, inY = y % 16;
-    const std::uint32_t h = (std::uint32_t(cellX) * 73856093u) ^ (std::uint32_t(cellY) * 19349663u) ^ seed;
+    const std::uint32_t h =
+        (std::uint32_t(cellX) * 73856093u) ^ (std::uint32_t(cellY) * 19349663u) ^ seed;
     if (inX >= 10 || inY >= 14) return false;
     const bool bar1 = (h & 1) && inY >= 3 && inY <= 4;
     const bool bar2 = (h & 2) && inX >= 4 && inX <= 5;
@@ -33,7 +34,8 @@ Image samplePicture(const SampleOptions& o) {
     image.alpha = o.alpha;
     image.colours.resize(image.size());
     std::mt19937 random(o.seed);
-    const double cx = o.width * 0.7, cy = o.height * 0.35, radius = std::min(o.width, o.height) / 5.0;
+    const double cx = o.width * 0.7, cy = o.height * 0.35,
+                 radius = std::min(o.width, o.height) / 5.0;
     for (int y = 0; y < o.height; ++y) {
         for (int x = 0; x < o.width; ++x) {
             std::uint32_t c;
@@ -42,7 +44,8 @@ Image samplePicture(const SampleOptions& o) {
                 const int shade = int(200 - 120 * d / radius - dx * 0.3);
                 c = rgb(shade + 40, shade, shade / 2);
             } else if (y < o.height / 2) {  // sky gradient
-                c = rgb(40 + 80 * y / std::max(1, o.height), 90 + 100 * y / std::max(1, o.height), 230 - x / 8);
+                c = rgb(40 + 80 * y / std::max(1, o.height), 90 + 100 * y / std::max(1, o.height),
+                        230 - x / 8);
             } else if (x < o.width / 3) {  // a flat panel with a border
                 const bool border = x < 4 || y < o.height / 2 + 4 || x >= o.width / 3 - 4;
                 c = border ? rgb(250, 240, 200) : rgb(30, 30, 60);
@@ -71,16 +74,21 @@ Image sampleIndexedPicture(int width, int height, std::uint32_t seed) {
     image.height = height;
     image.indexed = true;
     image.indices.resize(image.size());
-    for (int i = 0; i < 240; ++i) image.palette[i] = rgb(i, 255 - i, (i * 7) & 0xFF);
+    for (int i = 0; i < 240; ++i)
+        image.palette[i] = rgb(i, 255 - i, (i * 7) & 0xFF);
     std::mt19937 random(seed);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int index;
-            if (y < height / 2) index = 16 + y * 64 / std::max(1, height);
-            else if (strokeAt(x, y, seed)) index = 239;
-            else index = ((x / 20) & 1) ? 200 : 201;
+            if (y < height / 2)
+                index = 16 + y * 64 / std::max(1, height);
+            else if (strokeAt(x, y, seed))
+                index = 239;
+            else
+                index = ((x / 20) & 1) ? 200 : 201;
             if (random() % 100 < 3) index = int(random() % 240);
-            image.indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = std::uint8_t(index);
+            image.indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                std::uint8_t(index);
         }
     }
     return image;

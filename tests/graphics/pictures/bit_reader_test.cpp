@@ -47,7 +47,8 @@ TEST(BitReader, NumberCodeGivesTheNumbersOfTheFormat) {
 
 TEST(BitReader, SignedValuesAlternate) {
     const std::int32_t expected[] = {0, -1, 1, -2, 2, -3, 3};
-    for (std::uint32_t n = 0; n < 7; ++n) EXPECT_EQ(BitReader::signedValue(n), expected[n]);
+    for (std::uint32_t n = 0; n < 7; ++n)
+        EXPECT_EQ(BitReader::signedValue(n), expected[n]);
     EXPECT_EQ(BitReader::signedValue(0xFFFFFFFEu), 0x7FFFFFFF);
     EXPECT_EQ(BitReader::signedValue(0xFFFFFFFDu), -0x7FFFFFFF);
 }
@@ -73,7 +74,7 @@ TEST(BitReader, StepCodesAtEveryBitOffset) {
 
 // The plain reader: one bit at a time.
 class PlainReader {
-public:
+  public:
     explicit PlainReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
     std::uint32_t bit() {
         if (pos_ >= bytes_.size() * 8) return 0;
@@ -83,12 +84,14 @@ public:
     }
     std::uint32_t bits(int n) {
         std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i) v = (v << 1) | bit();
+        for (int i = 0; i < n; ++i)
+            v = (v << 1) | bit();
         return v;
     }
     std::uint32_t number() {
         int k = 0;
-        while (bit() == 1) ++k;
+        while (bit() == 1)
+            ++k;
         return (std::uint32_t{2} << k) + bits(k + 1) - 2;
     }
     int step() {
@@ -104,7 +107,7 @@ public:
         }
     }
 
-private:
+  private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };
@@ -116,7 +119,8 @@ TEST(BitReader, AgreesWithAPlainReaderOnRandomStreams) {
     for (int trial = 0; trial < 200; ++trial) {
         std::vector<std::uint8_t> bytes(64);
         // Biased bytes give long and short unary parts alike.
-        for (auto& b : bytes) b = std::uint8_t(trial % 2 ? random() : random() | random());
+        for (auto& b : bytes)
+            b = std::uint8_t(trial % 2 ? random() : random() | random());
         BitReader fast(kTables, bytes.data(), bytes.data() + bytes.size());
         PlainReader plain(bytes);
         for (int op = 0; op < 40 && !fast.failed(); ++op) {

@@ -58,8 +58,9 @@ pic::Image solid(int width, int height, std::uint32_t colour) {
 TEST(LoadPicture, MissingFileWarnsAndKeepsTheLoaderParameters) {
     Game game;
     auto lines = game.run(R"(call bmpload 0 0 0 "nothing" 12 34 2)");
-    EXPECT_EQ(boxes(lines), std::vector<std::string>{
-                                "box\twarning\t絵の読み込み\tファイル「nothing」の読み込みに失敗しました"});
+    EXPECT_EQ(boxes(lines),
+              std::vector<std::string>{
+                  "box\twarning\t絵の読み込み\tファイル「nothing」の読み込みに失敗しました"});
     EXPECT_EQ(game.frame().paletteFirst, 12);
     EXPECT_EQ(game.frame().paletteCount, 34);
     EXPECT_EQ(game.frame().freshLoad, 0);
@@ -142,8 +143,8 @@ TEST(LoadPicture, PicturesAreClippedOnEverySide) {
                     const bool inside = px >= 0 && px < 16 && py >= 0 && py < 8;
                     const std::uint32_t want =
                         inside ? image.colours[std::size_t(py * 16 + px)] : 0x010101u;
-                    ASSERT_EQ(getPixel(*frame, fx, fy), want) << x << "," << y << " at " << fx
-                                                              << "," << fy;
+                    ASSERT_EQ(getPixel(*frame, fx, fy), want)
+                        << x << "," << y << " at " << fx << "," << fy;
                 }
             }
         }
@@ -176,7 +177,8 @@ TEST(LoadPicture, TruncatedBitmapsDrawTheRowsTheyHold) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             const bool held = y >= 2 || (y == 1 && x < 3);
-            EXPECT_EQ(getPixel(*frame, x, y), held ? image.colours[std::size_t(y * 6 + x)] : 0x010101u)
+            EXPECT_EQ(getPixel(*frame, x, y),
+                      held ? image.colours[std::size_t(y * 6 + x)] : 0x010101u)
                 << x << "," << y;
         }
     }
@@ -206,10 +208,15 @@ TEST(LoadPicture, AbsurdHeadersDrawNothing) {
 // ---- 8P ----
 
 std::vector<std::uint8_t> p8File(int width, int height, const std::vector<std::uint8_t>& codes) {
-    std::vector<std::uint8_t> file = {'8', 'P', std::uint8_t(width), std::uint8_t(width >> 8),
-                                      std::uint8_t(height), std::uint8_t(height >> 8)};
+    std::vector<std::uint8_t> file = {'8',
+                                      'P',
+                                      std::uint8_t(width),
+                                      std::uint8_t(width >> 8),
+                                      std::uint8_t(height),
+                                      std::uint8_t(height >> 8)};
     for (int i = 0; i < 256; ++i) {
-        for (std::uint8_t b : {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), std::uint8_t(0)}) {
+        for (std::uint8_t b :
+             {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), std::uint8_t(0)}) {
             file.push_back(b);
         }
     }
@@ -219,15 +226,16 @@ std::vector<std::uint8_t> p8File(int width, int height, const std::vector<std::u
 
 std::vector<std::uint8_t> rowsOf(const Frame& f) {
     std::vector<std::uint8_t> out;
-    for (int y = 0; y < f.height; ++y) out.insert(out.end(), f.row(y), f.row(y) + f.width);
+    for (int y = 0; y < f.height; ++y)
+        out.insert(out.end(), f.row(y), f.row(y) + f.width);
     return out;
 }
 
 TEST(P8Picture, CodesRepeatAndCopyFromTheRowBelow) {
     // Bottom row: 1, the pixel 0xEF (code with n = 0), 0xEF repeated twice, 0xED and 0xEE
     // as pixels. Top row: 0xEE copies 3 pixels below, 0xED copies 3 shifted by one.
-    const std::vector<std::uint8_t> codes = {0x01, 0xEF, 0x00, 0xEF, 0x02, 0xED, 0x00, 0xEE, 0x00,
-                                             0xEE, 0x03, 0xED, 0x03};
+    const std::vector<std::uint8_t> codes = {0x01, 0xEF, 0x00, 0xEF, 0x02, 0xED, 0x00,
+                                             0xEE, 0x00, 0xEE, 0x03, 0xED, 0x03};
     Graphics g;
     auto frame = makeFrame(g, 6, 2, 8, kPlacePlainMemory);
     drawPicture(kTables, g, *frame, p8File(6, 2, codes), {0, 0, 0, 0, 1});
@@ -276,8 +284,10 @@ TEST(P8Picture, ClipsOnEverySideAndUsesPaletteColoursInTrueColourFrames) {
                     const bool inside = px >= 0 && px < 7 && py >= 0 && py < 5;
                     const std::uint8_t index = inside ? image.indices[std::size_t(py * 7 + px)] : 0;
                     std::uint32_t want;
-                    if (depth == 8) want = inside ? frame->palette[index] : frame->palette[0xF1];
-                    else want = inside ? image.palette[index] & 0xFFFFFF : 0x010101u;
+                    if (depth == 8)
+                        want = inside ? frame->palette[index] : frame->palette[0xF1];
+                    else
+                        want = inside ? image.palette[index] & 0xFFFFFF : 0x010101u;
                     ASSERT_EQ(getPixel(*frame, fx, fy), want)
                         << depth << " at " << x << "," << y << ": " << fx << "," << fy;
                 }

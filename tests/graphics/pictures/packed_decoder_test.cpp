@@ -39,7 +39,9 @@ std::vector<std::uint8_t> packedFile(char kind, int depth, int flag, int width, 
     return file;
 }
 
-Pixels decodedPixels(const PictureArray& a) { return {a.pixels.get(), a.pixels.get() + a.decoded}; }
+Pixels decodedPixels(const PictureArray& a) {
+    return {a.pixels.get(), a.pixels.get() + a.decoded};
+}
 
 void threeSigned(BitWriter& w, int first, int second, int third) {
     w.number(signedNumber(first));
@@ -66,8 +68,8 @@ TEST(FcDecoder, RawColourAndRunsOfTheCurrentColour) {
         w.number(9);  // cut at the end of the array
     });
     PictureArray a = decodeFc(kTables, file);
-    EXPECT_EQ(decodedPixels(a), (Pixels{0x123456, 0x123456, 0x123456, 0x123456, 0x123456,
-                                        0x123456, 0xABCDEF, 0xABCDEF}));
+    EXPECT_EQ(decodedPixels(a), (Pixels{0x123456, 0x123456, 0x123456, 0x123456, 0x123456, 0x123456,
+                                        0xABCDEF, 0xABCDEF}));
 }
 
 TEST(FcDecoder, TheFirstRunRepeatsBlack) {
@@ -111,7 +113,7 @@ TEST(FcDecoder, NeighbourStepsCopyAndCorrectTheRightPixels) {
 
 TEST(FcDecoder, CorrectionsWrapEachChannelAlone) {
     auto file = packedFile('C', 24, 0, 2, 1, [](BitWriter& w) {
-        fcRaw(w, 0x00FF01);        // red 0x00, green 0xFF, blue 0x01
+        fcRaw(w, 0x00FF01);  // red 0x00, green 0xFF, blue 0x01
         w.step(9);
         threeSigned(w, -2, 1, -1);  // blue 1 - 2, green 255 + 1, red 0 - 1
     });
@@ -164,9 +166,11 @@ TEST(FcDecoder, DifferenceRowsAreUndoneRowByRow) {
     std::mt19937 random(5);
     const int width = 7, height = 5;
     Pixels stored;
-    for (int i = 0; i < width * height; ++i) stored.push_back(random() & 0xFFFFFF);
+    for (int i = 0; i < width * height; ++i)
+        stored.push_back(random() & 0xFFFFFF);
     auto file = packedFile('C', 24, 1, width, height, [&](BitWriter& w) {
-        for (std::uint32_t s : stored) fcRaw(w, s);
+        for (std::uint32_t s : stored)
+            fcRaw(w, s);
     });
     PictureArray a = decodeFc(kTables, file);
     ASSERT_TRUE(a.complete());
@@ -197,7 +201,8 @@ TEST(FcDecoder, DamagedStreamsStopInsideTheArray) {
     });
     EXPECT_EQ(decodeFc(kTables, shortFile).decoded, 2u);
     // A header alone, and less than a header.
-    EXPECT_EQ(decodeFc(kTables, std::vector<std::uint8_t>{'F', 'C', 24, 0, 2, 0, 2, 0}).decoded, 0u);
+    EXPECT_EQ(decodeFc(kTables, std::vector<std::uint8_t>{'F', 'C', 24, 0, 2, 0, 2, 0}).decoded,
+              0u);
     EXPECT_FALSE(decodeFc(kTables, std::vector<std::uint8_t>{'F', 'C', 24}).pixels);
 }
 
@@ -240,15 +245,16 @@ TEST(FdDecoder, DeltasReadTheirNeighbour) {
         if (kFdCommands[n].operation != FdOperation::delta) continue;
         const int neighbour = kFdCommands[n].neighbour;
         auto file = packedFile('D', 24, 0, width, height, [&](BitWriter& w) {
-            for (int i = 0; i < width * height - 1; ++i) fdRaw(w, 0x010101u * std::uint32_t(i));
+            for (int i = 0; i < width * height - 1; ++i)
+                fdRaw(w, 0x010101u * std::uint32_t(i));
             w.number(std::uint32_t(n));
             threeSigned(w, 1, 2, 3);
         });
         PictureArray a = decodeFd(kTables, file);
         ASSERT_TRUE(a.complete()) << n;
         const int last = width * height - 1;
-        const int back = kFdNeighbours[neighbour].rowsBack * width -
-                         kFdNeighbours[neighbour].columnsRight;
+        const int back =
+            kFdNeighbours[neighbour].rowsBack * width - kFdNeighbours[neighbour].columnsRight;
         EXPECT_EQ(a.pixels[last], 0x010101u * std::uint32_t(last - back) + 0x010203u)
             << "command " << n << " neighbour " << neighbour;
     }
@@ -274,14 +280,16 @@ TEST(FdDecoder, CopiesRepeatThePreviousPixelOrTheRowBelow) {
     EXPECT_EQ(decodedPixels(decodeFd(kTables, left)), Pixels(5, 0x0A0B0C));
     // A = 1, B = 0: the row below, pixel by pixel.
     auto below = packedFile('D', 24, 0, 3, 2, [](BitWriter& w) {
-        for (std::uint32_t c : {0x111111u, 0x222222u, 0x333333u}) fdRaw(w, c);
+        for (std::uint32_t c : {0x111111u, 0x222222u, 0x333333u})
+            fdRaw(w, c);
         fdCopy(w, 1, 1, 0, 2);
     });
     EXPECT_EQ(decodedPixels(decodeFd(kTables, below)),
               (Pixels{0x111111, 0x222222, 0x333333, 0x111111, 0x222222, 0x333333}));
     // A odd, B columns to the right; A even, B + 1 columns to the left.
     auto shifted = packedFile('D', 24, 0, 4, 2, [](BitWriter& w) {
-        for (std::uint32_t c : {0x10u, 0x20u, 0x30u, 0x40u}) fdRaw(w, c);
+        for (std::uint32_t c : {0x10u, 0x20u, 0x30u, 0x40u})
+            fdRaw(w, c);
         fdCopy(w, 1, 1, 2, 0);  // one row back, two right: 0x30
         fdCopy(w, 1, 2, 0, 0);  // one row back, one left: position 0
     });

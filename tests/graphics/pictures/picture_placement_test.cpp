@@ -36,7 +36,8 @@ struct Canvas {
     }
     void clear() {
         for (int y = 0; y < frame->height; ++y) {
-            for (int x = 0; x < frame->width; ++x) putPixelRaw(*frame, x, y, background());
+            for (int x = 0; x < frame->width; ++x)
+                putPixelRaw(*frame, x, y, background());
         }
     }
     std::uint32_t background() const { return frame->bitsPerPixel == 8 ? 0x33 : kBackground; }
@@ -134,11 +135,11 @@ TEST(ColourRules, DitheringNudgesEachChangeOfColour) {
     const Frame& f = *canvas.frame;
     auto px = [&](std::uint32_t colour) { return f.colourToPixel(colour); };
     // Row 0 starts with parity 0.
-    EXPECT_EQ(canvas.raw(0, 0), px(0x070807));             // changed: down, up, down
-    EXPECT_EQ(canvas.raw(1, 0), px(0x080708));             // repeated: as it is
+    EXPECT_EQ(canvas.raw(0, 0), px(0x070807));                // changed: down, up, down
+    EXPECT_EQ(canvas.raw(1, 0), px(0x080708));                // repeated: as it is
     EXPECT_EQ(canvas.raw(2, 0), px(kBackground & 0xFFFFFF));  // alpha 0: not written
-    EXPECT_EQ(canvas.raw(3, 0), px(0x111610));  // parity 1: up, down, up
-    EXPECT_EQ(canvas.raw(4, 0), px(0x070807));             // parity 0 again
+    EXPECT_EQ(canvas.raw(3, 0), px(0x111610));                // parity 1: up, down, up
+    EXPECT_EQ(canvas.raw(4, 0), px(0x070807));                // parity 0 again
     // Row 1 starts with parity 1; 0x0000FF is nudged like any colour.
     EXPECT_EQ(canvas.raw(0, 1), px(0x090609));
     EXPECT_EQ(canvas.raw(1, 1), px(0x0001FE));  // red stays at 0
@@ -156,7 +157,8 @@ std::vector<std::uint8_t> bmpOf(int bits) {
     if (bits == 8) {
         image.indexed = true;
         image.indices = {1, 2, 3, 4, 5, 6, 0, 7};
-        for (int i = 0; i < 8; ++i) image.palette[std::size_t(i)] = 0x00102030u * std::uint32_t(i + 1);
+        for (int i = 0; i < 8; ++i)
+            image.palette[std::size_t(i)] = 0x00102030u * std::uint32_t(i + 1);
         image.palette[5] = 0x000000FF;  // pure blue
         image.palette[6] = 0x030000FF;  // pure blue with flags 3
         return pic::encodeBmp(image, 8);
@@ -164,7 +166,8 @@ std::vector<std::uint8_t> bmpOf(int bits) {
     image.colours = kColours;
     image.alpha = true;
     if (bits == 24) {
-        for (auto& colour : image.colours) colour &= 0xFFFFFF;
+        for (auto& colour : image.colours)
+            colour &= 0xFFFFFF;
         return pic::encodeBmp(image, 24);
     }
     if (bits == 32) return pic::encodeBmp(image, 32);
@@ -188,15 +191,15 @@ TEST(BmpPlacement, TrueColourCellsFollowTheTable) {
         ColourRule rule;
     };
     const Cell cells[] = {
-        {16, 16, 0, 0, ColourRule::plain},      {16, 24, 3, 9, ColourRule::plain},
-        {16, 32, 255, 255, ColourRule::plain},  {24, 16, 0, 0, ColourRule::blueKeyed},
-        {24, 24, 255, 255, ColourRule::blueKeyed}, {24, 32, 1, 2, ColourRule::blueKeyed},
+        {16, 16, 0, 0, ColourRule::plain},          {16, 24, 3, 9, ColourRule::plain},
+        {16, 32, 255, 255, ColourRule::plain},      {24, 16, 0, 0, ColourRule::blueKeyed},
+        {24, 24, 255, 255, ColourRule::blueKeyed},  {24, 32, 1, 2, ColourRule::blueKeyed},
         {32, 16, 255, 255, ColourRule::alphaKeyed}, {32, 16, 0, 0, ColourRule::dithered},
-        {32, 16, 255, 0, ColourRule::dithered}, {32, 24, 255, 255, ColourRule::alphaKeyed},
-        {32, 24, 0, 0, ColourRule::blended},    {32, 24, 7, 255, ColourRule::blended},
+        {32, 16, 255, 0, ColourRule::dithered},     {32, 24, 255, 255, ColourRule::alphaKeyed},
+        {32, 24, 0, 0, ColourRule::blended},        {32, 24, 7, 255, ColourRule::blended},
         {32, 32, 255, 255, ColourRule::alphaKeyed}, {32, 32, 0, 0, ColourRule::plain},
-        {32, 32, 9, 9, ColourRule::plain},      {32, 32, 255, 0, ColourRule::blended},
-        {32, 32, 0, 255, ColourRule::blended},  {32, 32, 3, 4, ColourRule::blended},
+        {32, 32, 9, 9, ColourRule::plain},          {32, 32, 255, 0, ColourRule::blended},
+        {32, 32, 0, 255, ColourRule::blended},      {32, 32, 3, 4, ColourRule::blended},
     };
     for (const Cell& cell : cells) {
         const std::vector<std::uint8_t> file = bmpOf(cell.bits);
@@ -206,8 +209,8 @@ TEST(BmpPlacement, TrueColourCellsFollowTheTable) {
         std::vector<std::uint32_t> colours(8);
         for (int r = 0; r < 2; ++r) {
             for (int c = 0; c < 4; ++c) {
-                const std::uint8_t* p = file.data() + 54 + (1 - r) * ((4 * cell.bits / 8 + 3) & ~3) +
-                                        c * cell.bits / 8;
+                const std::uint8_t* p =
+                    file.data() + 54 + (1 - r) * ((4 * cell.bits / 8 + 3) & ~3) + c * cell.bits / 8;
                 std::uint32_t v = 0;
                 std::memcpy(&v, p, std::size_t(cell.bits / 8));
                 if (cell.bits == 16) {
@@ -217,9 +220,8 @@ TEST(BmpPlacement, TrueColourCellsFollowTheTable) {
             }
             placeColours(*expected.frame, cell.rule, 0, r, colours.data() + 4 * r, 4, 0, r);
         }
-        EXPECT_EQ(drawn.bytes(), expected.bytes())
-            << cell.bits << " bits into " << cell.depth << " with " << cell.first << ","
-            << cell.count;
+        EXPECT_EQ(drawn.bytes(), expected.bytes()) << cell.bits << " bits into " << cell.depth
+                                                   << " with " << cell.first << "," << cell.count;
     }
 }
 
@@ -240,8 +242,8 @@ TEST(BmpPlacement, EightBitColoursSkipPureBlueEntriesInTrueColourFrames) {
         const std::uint8_t indices[8] = {1, 2, 3, 4, 5, 6, 0, 7};
         for (int i = 0; i < 8; ++i) {
             const std::uint32_t entry = canvas.frame->palette[indices[i]];
-            std::uint32_t colour = (entry & 0xFFFFFF) == 0x0000FF ? kBackground & 0xFFFFFF
-                                                                   : entry & 0xFFFFFF;
+            std::uint32_t colour =
+                (entry & 0xFFFFFF) == 0x0000FF ? kBackground & 0xFFFFFF : entry & 0xFFFFFF;
             std::uint32_t want = depth == 16 ? canvas.frame->colourToPixel(colour) : colour;
             if (depth == 32) want |= kBackground & 0xFF000000;  // the fourth byte stays
             EXPECT_EQ(canvas.raw(i % 4, i / 4), want) << depth << " pixel " << i;
@@ -256,7 +258,8 @@ struct PaletteGame {
         // System entries 16..47 hold the colours of the picture's translucent
         // entries 48..79, so each remaps to the entry 32 below it.
         for (int k = 0; k < 32; ++k) {
-            canvas.graphics.systemPalette.entries[std::size_t(16 + k)] = 0x00010203u * std::uint32_t(k + 1);
+            canvas.graphics.systemPalette.entries[std::size_t(16 + k)] =
+                0x00010203u * std::uint32_t(k + 1);
         }
     }
     // An 8 x 2 picture of indices; palette entries 48 + k as system entries 16 + k.
@@ -266,8 +269,9 @@ struct PaletteGame {
         image.height = 2;
         image.indexed = true;
         image.indices = indices;
-        for (int k = 0; k < 32; ++k) image.palette[std::size_t(48 + k)] = 0x00010203u * std::uint32_t(k + 1);
-        image.palette[9] = 0x000000FF;  // exactly pure blue
+        for (int k = 0; k < 32; ++k)
+            image.palette[std::size_t(48 + k)] = 0x00010203u * std::uint32_t(k + 1);
+        image.palette[9] = 0x000000FF;   // exactly pure blue
         image.palette[10] = 0x010000FF;  // pure blue, flags 1
         return pic::encodeBmp(image, 8);
     }
@@ -281,7 +285,8 @@ TEST(PalettePlacement, TranslucentIndicesFollowTheTranslucencyMode) {
         PaletteGame game;
         game.canvas.graphics.translucencyMode = mode;
         game.canvas.frame->remapTable.fill(0xEE);
-        drawPicture(kTables, game.canvas.graphics, *game.canvas.frame, game.file(indices), {0, 0, 16, 32, 1});
+        drawPicture(kTables, game.canvas.graphics, *game.canvas.frame, game.file(indices),
+                    {0, 0, 16, 32, 1});
         const Frame& f = *game.canvas.frame;
         EXPECT_EQ(f.paletteBase, 48);
         for (int row = 0; row < 2; ++row) {
@@ -303,7 +308,8 @@ TEST(PalettePlacement, DrawingOverAFrameLeavesPureBlueEntries) {
     const std::vector<std::uint8_t> indices = {9, 10, 1, 9, 9, 10, 1, 9, 9, 9, 9, 9, 9, 9, 9, 9};
     for (int fresh : {0, 1}) {
         PaletteGame game;
-        drawPicture(kTables, game.canvas.graphics, *game.canvas.frame, game.file(indices), {0, 0, 16, 32, fresh});
+        drawPicture(kTables, game.canvas.graphics, *game.canvas.frame, game.file(indices),
+                    {0, 0, 16, 32, fresh});
         EXPECT_EQ(game.canvas.raw(0, 0), fresh ? 9u : 0x33u);  // the exact 0x000000FF entry
         EXPECT_EQ(game.canvas.raw(1, 0), 10u);                 // flags 1: drawn
         EXPECT_EQ(game.canvas.raw(2, 0), 1u);
@@ -342,8 +348,8 @@ std::vector<std::uint8_t> fcFixture(bool alpha, bool flag) {
             w.number(0);
         }
     }
-    std::vector<std::uint8_t> file = {'F', 'C', std::uint8_t(alpha ? 32 : 24), std::uint8_t(flag),
-                                      3, 0, 2, 0};
+    std::vector<std::uint8_t> file = {
+        'F', 'C', std::uint8_t(alpha ? 32 : 24), std::uint8_t(flag), 3, 0, 2, 0};
     std::vector<std::uint8_t> bits = w.finish();
     file.insert(file.end(), bits.begin(), bits.end());
     return file;
@@ -372,9 +378,12 @@ TEST(FcPlacement, CellsFollowTheTable) {
         const PictureArray array = decodeFc(kTables, file);
         ASSERT_TRUE(array.complete());
         for (int depth : {16, 24, 32}) {
-            const ColourRule rule = depth == 16 ? cell.rule16 : depth == 24 ? cell.rule24 : cell.rule32;
+            const ColourRule rule = depth == 16   ? cell.rule16
+                                    : depth == 24 ? cell.rule24
+                                                  : cell.rule32;
             Canvas drawn(depth, 3, 2), expected(depth, 3, 2);
-            drawPicture(kTables, drawn.graphics, *drawn.frame, file, {0, 0, cell.first, cell.count, 0});
+            drawPicture(kTables, drawn.graphics, *drawn.frame, file,
+                        {0, 0, cell.first, cell.count, 0});
             for (int i = 0; i < 2; ++i) {  // array row i (0 = bottom) is frame row 1 - i
                 placeColours(*expected.frame, rule, 0, 1 - i, array.pixels.get() + 3 * i, 3, 0, i);
             }
@@ -398,7 +407,8 @@ TEST(FcPlacement, EightBitFramesTakeOnlyDifferenceRowPicturesAsThreeThreeTwo) {
         const PictureArray array = decodeFc(kTables, file);
         for (int i = 0; i < 6; ++i) {
             const std::uint32_t c = array.pixels[std::size_t(i)];
-            const std::uint32_t index = ((c >> 16) & 0xE0) | (((c >> 8) >> 3) & 0x1C) | ((c & 0xFF) >> 6);
+            const std::uint32_t index =
+                ((c >> 16) & 0xE0) | (((c >> 8) >> 3) & 0x1C) | ((c & 0xFF) >> 6);
             // Differing selectors skip pure blue, as in true-colour frames.
             const std::uint32_t want = count == 1 && c == 0x0000FF ? 0x33 : index;
             EXPECT_EQ(canvas.raw(i % 3, 1 - i / 3), want) << count << " " << i;
@@ -423,7 +433,8 @@ TEST(FdPlacement, MatchesPixelByPixelPlacementOnEveryDepth) {
         image.alpha = alpha;
         std::vector<std::uint32_t> colours = image.colours;
         if (!alpha) {
-            for (auto& c : image.colours) c &= 0xFFFFFF;
+            for (auto& c : image.colours)
+                c &= 0xFFFFFF;
         }
         const std::vector<std::uint8_t> file = pic::encodeFd(image);
         image.colours = colours;
