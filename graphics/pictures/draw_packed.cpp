@@ -57,14 +57,14 @@ void drawFc(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
     if (!header) return;
     const bool frame8 = frame.bitsPerPixel == 8;
     if (frame8 && !header->differenceRows) return;
-    const PictureArray array = decodeFc(tables, file);
-    if (!array.pixels) return;
     if (frame8) set332Palette(graphics, frame);
 
     FrameLock lock(frame);
     if (!lock) return;
-    const VisiblePart v = visiblePart(frame, p.x, p.y, array.width, array.height);
+    const VisiblePart v = visiblePart(frame, p.x, p.y, header->width, header->height);
     if (v.empty()) return;
+    const PictureArray array = decodeFc(tables, file);
+    if (!array.pixels) return;
     const ColourRule rule = fcRule(*header, frame.bitsPerPixel, p);
     std::int32_t drawnTop = v.bottom;
     for (std::int32_t r = v.bottom - 1; r >= v.top; --r) {
@@ -92,13 +92,13 @@ void drawFd(const BitReaderTables& tables, Graphics& graphics, Frame& frame,
             std::span<const std::uint8_t> file, const PictureParameters& p) {
     const std::optional<FdHeader> header = readFdHeader(file);
     if (!header) return;
-    const PictureArray array = decodeFd(tables, file);
-    if (!array.pixels) return;
 
     FrameLock lock(frame);
     if (!lock) return;
-    const VisiblePart v = visiblePart(frame, p.x, p.y, array.width, array.height);
+    const VisiblePart v = visiblePart(frame, p.x, p.y, header->width, header->height);
     if (v.empty()) return;
+    const PictureArray array = decodeFd(tables, file);
+    if (!array.pixels) return;
     // putPixel (alpha-aware) for pictures with alpha unless the parameters ask
     // for plain placement; putPixelRaw otherwise, whose per-depth store is
     // plain placement, done a row at a time.

@@ -114,7 +114,7 @@ class Encoder {
                 insert(inserted);
             Match m = bestMatch(pos);
             if (m.length > 0) {
-                writeMatch(out, pos, m);
+                writeMatch(out, m);
                 pos += m.length;
             } else {
                 writeSingle(out, pos);
@@ -226,7 +226,7 @@ class Encoder {
         return best;
     }
 
-    void writeMatch(BitWriter& out, std::size_t, const Match& m) const {
+    void writeMatch(BitWriter& out, const Match& m) const {
         out.number(
             std::uint32_t(m.neighbour < 0 ? kNumbers.copy : kNumbers.correctedCopy[m.neighbour]));
         const Source source = sourceFor(m.back, width_);
