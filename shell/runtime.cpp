@@ -7,7 +7,10 @@
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
+#include "script/file_builtins.h"
+#include "script/math_builtins.h"
 #include "script/scheduler.h"
+#include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
@@ -20,6 +23,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))) {
     registerControlBuiltins(engine_.builtins);
+    registerMathBuiltins(engine_.builtins);
+    registerStringBuiltins(engine_.builtins);
+    registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
     registerCpuBuiltins(engine_.builtins, cpu_);
@@ -53,6 +59,10 @@ ExitStatus Runtime::run(const RunOptions& options) {
         }
     }
     return kExitNormal;
+}
+
+platform::LocalTime Runtime::localTime() {
+    return platform_.clock->localTime();
 }
 
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
