@@ -55,7 +55,7 @@ Image noisyPicture(int width, int height, bool alpha, std::uint32_t seed) {
 
 std::vector<Image> truePictures() {
     std::vector<Image> out;
-    out.push_back(samplePicture({640, 480, false, 3, 1}));
+    out.push_back(samplePicture({320, 240, false, 3, 1}));
     out.push_back(samplePicture({200, 150, true, 3, 2}));
     out.push_back(samplePicture({1, 1, false, 0, 3}));
     out.push_back(samplePicture({1, 37, true, 50, 4}));
