@@ -2,6 +2,7 @@
 
 #include "graphics/drawing_builtins.h"
 #include "graphics/frame_builtins.h"
+#include "graphics/pictures/load_picture.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -30,6 +31,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    installPictureLoader(graphics_);
     // The game clock's source is chosen before any task runs.
     detectProcessor();
 }
