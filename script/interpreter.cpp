@@ -9,6 +9,7 @@
 #include "script/formatted_string.h"
 #include "script/opcodes.h"
 #include "script/operators.h"
+#include "script/scheduler.h"
 
 namespace korvex {
 namespace {
@@ -54,9 +55,9 @@ void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t targe
     }
 }
 
-}  // namespace
 
-std::int32_t runStep(ScriptTask& task) {
+// One step; inlined into both entry points below.
+[[gnu::always_inline]] inline std::int32_t step(ScriptTask& task) {
     Engine& engine = task.engine;
     if (engine.quitState != 0) return task.ended;
     const std::uint8_t* code = task.object.code;
@@ -131,6 +132,20 @@ std::int32_t runStep(ScriptTask& task) {
         }
         if (engine.quitState != 0) return task.ended;
     }
+}
+
+}  // namespace
+
+std::int32_t runStep(ScriptTask& task) { return step(task); }
+
+bool runDueSteps(ScriptTask& task, std::int32_t t) {
+    Engine& engine = task.engine;
+    while (isBefore(task.wakeTime, t) && engine.quitState == 0) {
+        task.frameWait = -1;
+        if (step(task) != 0) return true;
+        if (task.frameWait == engine.frameCounter) break;
+    }
+    return false;
 }
 
 }  // namespace korvex

@@ -9,6 +9,7 @@
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
 #include "graphics/frame_builtins.h"
+#include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
 #include "platform/png_file.h"
@@ -40,6 +41,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    installPictureLoader(graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
