@@ -137,8 +137,11 @@ void present(Display& display, Screen& screen) {
                         display.graphics.ditherMatrix);
     }
     if (s.showFrameRate) drawStatisticsOverlay(display, screen);
+    // A new palette or brightness changes every pixel shown, not only the
+    // dirty ones: the whole screen goes out then, as it does without a
+    // dirty rectangle.
     platform::PixelRect rect{0, 0, picture.width, picture.height};
-    if (!screen.dirty.empty()) {
+    if (!screen.dirty.empty() && s.paletteChanged == 0) {
         rect = {screen.dirty.left, screen.dirty.top, screen.dirty.right - screen.dirty.left + 1,
                 screen.dirty.bottom - screen.dirty.top + 1};
     }

@@ -24,7 +24,8 @@ bool pacingAllows(Display& display, std::int32_t now);
 // is something to show.
 bool frameStep(Display& display, std::int32_t now);
 // Brightness, overlay and the hand-off of the dirty rectangle (the whole
-// screen when it is empty), zoomed as the display is.
+// screen when it is empty or the palette or brightness changed), zoomed as
+// the display is.
 void present(Display& display, Screen& screen);
 
 // The statistics overlay (frame rate, sprites and frame memory, load rates)
