@@ -31,34 +31,4 @@ bool writePng(const std::filesystem::path& path, const RgbImage& image, std::str
     return true;
 }
 
-std::optional<RgbImage> readPng(const std::filesystem::path& path, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        error = png.message;
-        return std::nullopt;
-    }
-    if (png.width > 16384 || png.height > 16384) {
-        png_image_free(&png);
-        error = "the picture is larger than 16384 x 16384";
-        return std::nullopt;
-    }
-    png.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        error = png.message;
-        return std::nullopt;
-    }
-    RgbImage image;
-    image.width = static_cast<std::int32_t>(png.width);
-    image.height = static_cast<std::int32_t>(png.height);
-    image.pixels.resize(static_cast<std::size_t>(png.width) * png.height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        image.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
-                          rgb[3 * i + 2];
-    }
-    return image;
-}
-
 }  // namespace korvex::platform

@@ -14,6 +14,7 @@ const char* const kUsage =
     "  --final-screenshot FILE.png\n"
     "                       write the screen as last shown when the run ends\n"
     "  --dump-frames DIR    write every picture shown as DIR/frame-NNNNN.png\n"
+    "  --show-frame-rate    start with the statistics overlay switched on\n"
     "  --help               show this text\n"
     "  --version            show the version\n";
 
@@ -47,6 +48,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return line;
             }
             (arg == "--dump-frames" ? line.dumpFrames : line.finalScreenshot) = args[++i];
+        } else if (arg == "--show-frame-rate") {
+            line.showFrameRate = true;
         } else if (arg == "--help") {
             line.help = true;
         } else if (arg == "--version") {

@@ -15,6 +15,7 @@ struct CommandLine {
     long maxTurns = 0;
     std::filesystem::path finalScreenshot;  // --final-screenshot FILE.png
     std::filesystem::path dumpFrames;       // --dump-frames DIR
+    bool showFrameRate = false;             // --show-frame-rate
     bool help = false;
     bool version = false;
     std::string error;  // set when the command line cannot be used

@@ -42,5 +42,6 @@ int main(int argc, char** argv) {
     options.maxTurns = line.maxTurns;
     options.finalScreenshot = line.finalScreenshot;
     options.dumpFrames = line.dumpFrames;
+    runtime.display().state.showFrameRate = line.showFrameRate;
     return runtime.run(options);
 }

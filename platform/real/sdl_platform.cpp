@@ -182,7 +182,7 @@ public:
         std::string captionText(caption), bodyText(text);
         SDL_MessageBoxData box{};
         box.flags = kind == BoxKind::warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-        box.window = video_->window();
+        box.window = nullptr;  // centred on the display: SDL places child boxes off the parent
         box.title = captionText.c_str();
         box.message = bodyText.c_str();
         box.numbuttons = static_cast<int>(data.size());

@@ -1,0 +1,165 @@
+#include "support/xvfb.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "support/png_image.h"
+
+namespace korvex::testing {
+namespace {
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+Xvfb::Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) return;
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    // Ready when a client can connect.
+    for (int tries = 0; tries < 100; ++tries) {
+        if (Display* x = XOpenDisplay((":" + number).c_str())) {
+            XCloseDisplay(x);
+            display_ = ":" + number;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+Xvfb::~Xvfb() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string Xvfb::run(const std::string& command) const {
+    return shell("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+}
+
+std::optional<platform::RgbImage> Xvfb::screenshot() const {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("korvex-xvfb-" + std::to_string(getpid()) + display_.substr(1) + ".png");
+    run("import -window root PNG24:" + file.string());
+    auto image = readPngFile(file);
+    std::filesystem::remove(file);
+    return image;
+}
+
+unsigned long Xvfb::findWindow(const std::string& name, std::chrono::milliseconds timeout) const {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    // Every top-level window and its name: xdotool's own name search misses
+    // names stored with the type "UTF-8", as SDL's message boxes store them.
+    std::regex pattern(name);
+    do {
+        std::istringstream ids(run("xdotool search --maxdepth 1 ''"));
+        for (std::string id; std::getline(ids, id);) {
+            std::string title = run("xdotool getwindowname " + id);
+            if (!title.empty() && title.back() == '\n') title.pop_back();
+            if (std::regex_search(title, pattern)) return std::stoul(id);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return 0;
+}
+
+platform::PixelRect Xvfb::geometry(unsigned long window) const {
+    std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
+    platform::PixelRect r;
+    for (std::string line; std::getline(in, line);) {
+        auto value = [&](const char* key) { return std::stoi(line.substr(std::string(key).size())); };
+        if (line.rfind("X=", 0) == 0) r.x = value("X=");
+        if (line.rfind("Y=", 0) == 0) r.y = value("Y=");
+        if (line.rfind("WIDTH=", 0) == 0) r.width = value("WIDTH=");
+        if (line.rfind("HEIGHT=", 0) == 0) r.height = value("HEIGHT=");
+    }
+    return r;
+}
+
+bool Xvfb::closeWindow(unsigned long window) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    Status sent = XSendEvent(x, window, False, NoEventMask, &event);
+    XCloseDisplay(x);
+    return sent != 0;
+}
+
+Program::Program(const std::string& display, const std::vector<std::string>& args) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+}
+
+Program::~Program() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::optional<int> Program::wait(std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (pid_ > 0) {
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+}  // namespace korvex::testing

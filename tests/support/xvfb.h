@@ -1,0 +1,62 @@
+#pragma once
+// Window tests: a private Xvfb server, programs started against it, and a
+// look at what it shows.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/presenter.h"
+
+namespace korvex::testing {
+
+// True when the Xvfb program is installed.
+bool haveXvfb();
+
+// An Xvfb server of 1024 x 768 x 24 on a free display, ended with the object.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool running() const { return pid_ > 0 && !display_.empty(); }
+    const std::string& display() const { return display_; }  // ":N"
+
+    // The whole screen, through ImageMagick's import.
+    std::optional<platform::RgbImage> screenshot() const;
+    // The output of a shell command run with DISPLAY set to this server.
+    std::string run(const std::string& command) const;
+    // The first window whose name matches, waiting up to `timeout`; 0 when none.
+    unsigned long findWindow(const std::string& name,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // The client area of a window: x, y, width, height.
+    platform::PixelRect geometry(unsigned long window) const;
+    // Asks the window to close, as a window manager's close button does.
+    bool closeWindow(unsigned long window) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A program running in the background with DISPLAY set.
+class Program {
+public:
+    Program(const std::string& display, const std::vector<std::string>& args);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The exit status, or nothing when it did not end within `timeout`.
+    std::optional<int> wait(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace korvex::testing
