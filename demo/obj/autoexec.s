@@ -128,7 +128,7 @@ loop:
     mod
     push 400
     eq
-    call nifgoto
+    call ifgoto
     call 0x305 512 400
 noflash:
     push @nofade
@@ -137,7 +137,7 @@ noflash:
     mod
     push 430
     eq
-    call nifgoto
+    call ifgoto
     call 0x305 256 800
 nofade:
 
