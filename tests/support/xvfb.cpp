@@ -132,6 +132,13 @@ Program::Program(const std::string& display, const std::vector<std::string>& arg
     pid_ = fork();
     if (pid_ == 0) {
         setenv("DISPLAY", display.c_str(), 1);
+        // Sanitizer builds: SDL loads the system bus library for itself and
+        // unloads it at the end, leaving blocks that the leak checker can
+        // neither attribute nor suppress; leaks are checked by the headless
+        // runs, which never start SDL.
+        std::string asan = "detect_leaks=0";
+        if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
