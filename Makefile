@@ -1,12 +1,15 @@
 # make run   builds everything and plays the bundled demo game
 # make test  builds everything and runs every test
-# Both install the Debian packages they need when they are missing.
+# Both install the Debian packages they need when they are missing: among
+# them SDL2 for the window, the X core fonts that SDL's message boxes draw
+# Japanese with, and Xvfb, xdotool and ImageMagick for the window tests.
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 PACKAGES   := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
-              libbenchmark-dev libpng-dev lua5.4
+              libbenchmark-dev libpng-dev lua5.4 libsdl2-dev libx11-dev \
+              xfonts-base xvfb xdotool imagemagick
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build test run bench clean
@@ -32,7 +35,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD)/korvex --headless $(BUILD)/demo
+	$(BUILD)/korvex $(BUILD)/demo
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || exit 1; done

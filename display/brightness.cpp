@@ -20,8 +20,8 @@ using LevelTable = std::array<std::uint8_t, 256>;
 LevelTable levelTable(std::int32_t level) {
     LevelTable table;
     for (std::int32_t i = 0; i < 256; ++i) {
-        table[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{i} + level - 256, 0, 255));
+        table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+            std::clamp<std::int64_t>(std::int64_t{i} + level - 256, 0, 255));
     }
     return table;
 }
@@ -42,11 +42,13 @@ std::uint32_t pixel16Through(const ScreenPixels& s, std::uint32_t pixel, const L
 
 std::uint32_t readPixel(const std::uint8_t* p, std::int32_t bytes) {
     std::uint32_t v = 0;
-    for (std::int32_t i = 0; i < bytes; ++i) v |= std::uint32_t{p[i]} << (8 * i);
+    for (std::int32_t i = 0; i < bytes; ++i)
+        v |= std::uint32_t{p[i]} << (8 * i);
     return v;
 }
 void writePixel(std::uint8_t* p, std::int32_t bytes, std::uint32_t v) {
-    for (std::int32_t i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (std::int32_t i = 0; i < bytes; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // The dithered rule for one pixel value.
@@ -76,7 +78,8 @@ void arithmetic16(const ScreenPixels& s, const LevelTable& table) {
 
 // Every byte of 24- and 32-bit rows through the level table.
 void arithmeticBytes(const ScreenPixels& s, const LevelTable& table) {
-    std::size_t rowBytes = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.bitsPerPixel / 8);
+    std::size_t rowBytes =
+        static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.bitsPerPixel / 8);
     for (std::int32_t y = 0; y < s.height; ++y) {
         std::uint8_t* p = s.row(y);
         std::transform(p, p + rowBytes, p, [&](std::uint8_t b) { return table[b]; });
@@ -106,9 +109,9 @@ std::int32_t brightnessAt(const DisplayState& d, std::int32_t t) {
     if (fromStart < 0) return d.brightnessFadeFrom;
     if (toEnd < 0 || d.brightnessFadeStart == d.brightnessFadeEnd) return d.brightnessFadeTo;
     std::int64_t span = elapsed(d.brightnessFadeEnd, d.brightnessFadeStart);
-    return static_cast<std::int32_t>(
-        (std::int64_t{fromStart} * d.brightnessFadeTo + std::int64_t{toEnd} * d.brightnessFadeFrom) /
-        span);
+    return static_cast<std::int32_t>((std::int64_t{fromStart} * d.brightnessFadeTo +
+                                      std::int64_t{toEnd} * d.brightnessFadeFrom) /
+                                     span);
 }
 
 void startBrightnessFade(DisplayState& d, std::int32_t level, std::int32_t duration,
@@ -148,7 +151,8 @@ void applyBrightnessPerPixel(const ScreenPixels& s, std::int32_t level,
                              std::int32_t translucencyMode, const DitherMatrix& matrix) {
     if (level == 256 || !isTrueColour(s)) return;
     auto channel = [&](std::uint32_t c) {
-        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{c} + level - 256, 0, 255));
+        return static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(std::int64_t{c} + level - 256, 0, 255));
     };
     std::int32_t bytes = s.bitsPerPixel / 8;
     for (std::int32_t y = 0; y < s.height; ++y) {
@@ -166,7 +170,8 @@ void applyBrightnessPerPixel(const ScreenPixels& s, std::int32_t level,
                     (channel(b) >> s.blueShift & s.blueMask);
             } else {
                 std::uint32_t out = 0;
-                for (std::int32_t i = 0; i < bytes; ++i) out |= channel(v >> (8 * i) & 0xFF) << (8 * i);
+                for (std::int32_t i = 0; i < bytes; ++i)
+                    out |= channel(v >> (8 * i) & 0xFF) << (8 * i);
                 v = out;
             }
             writePixel(p, bytes, v);

@@ -107,8 +107,8 @@ void copyPicturePalette(SystemPalette& palette, const Frame& frame, std::int32_t
             palette.fadeTarget[i] = {blue, green, red};
             palette.entries[i] &= 0xFFFFFF;
             palette.fadeLastTime[i] = taskTime;
-            palette.fadeEndTime[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(taskTime) +
-                                                               static_cast<std::uint32_t>(duration));
+            palette.fadeEndTime[i] = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(taskTime) + static_cast<std::uint32_t>(duration));
         }
     }
 }

@@ -31,8 +31,7 @@ std::uint8_t pictureChannel(std::int32_t c, std::int32_t level);
 
 // The entry's colour at game time `now`, its fade advanced, at brightness
 // `level`. An index outside 0..255 reads black.
-Bgr paletteColour(SystemPalette& palette, std::int32_t index, std::int32_t level,
-                  std::int32_t now);
+Bgr paletteColour(SystemPalette& palette, std::int32_t index, std::int32_t level, std::int32_t now);
 
 // The colour table of an 8-bit screen (0x00RRGGBB): entry 0 black, 255
 // white, 1..254 the palette colours now at `level`.

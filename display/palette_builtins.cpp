@@ -10,7 +10,9 @@
 namespace korvex {
 namespace {
 
-std::int32_t clamp255(std::int32_t v) { return std::clamp(v, 0, 255); }
+std::int32_t clamp255(std::int32_t v) {
+    return std::clamp(v, 0, 255);
+}
 
 void builtinRgb(ScriptTask& task) {
     std::int32_t blue = clamp255(ngetint(task));
@@ -52,9 +54,9 @@ void builtinPalSet(Display& display, ScriptTask& task) {
     std::int32_t t = task.wakeTime;
     auto flagsByte = static_cast<std::uint8_t>(flags);
     if (duration == 0) {
-        palette.entries[i] = paletteEntry(static_cast<std::uint8_t>(blue),
-                                          static_cast<std::uint8_t>(green),
-                                          static_cast<std::uint8_t>(red), flagsByte);
+        palette.entries[i] =
+            paletteEntry(static_cast<std::uint8_t>(blue), static_cast<std::uint8_t>(green),
+                         static_cast<std::uint8_t>(red), flagsByte);
         palette.fadeLastTime[i] = palette.fadeEndTime[i] = t;
     } else {
         palette.fadeTarget[i] = {static_cast<std::uint8_t>(blue), static_cast<std::uint8_t>(green),

@@ -37,7 +37,9 @@ ScreenPixels pixelsOf(Frame& picture) {
     return p;
 }
 
-std::size_t roundUp4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+std::size_t roundUp4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
 
 // The doubled picture of zoom 2: every pixel written twice into row 2y, and
 // that row copied into row 2y + 1. Rows keep their bottom-up order.
@@ -47,12 +49,14 @@ void doublePicture(const Frame& picture, std::vector<std::uint8_t>& zoomBits,
     std::size_t rows = static_cast<std::size_t>(picture.height) * 2;
     if (zoomBits.size() != zoomStride * rows) zoomBits.assign(zoomStride * rows, 0);
     for (std::int32_t k = 0; k < picture.height; ++k) {
-        const std::uint8_t* source = picture.bits + static_cast<std::size_t>(k) * picture.rowBytes();
+        const std::uint8_t* source =
+            picture.bits + static_cast<std::size_t>(k) * picture.rowBytes();
         std::uint8_t* even = zoomBits.data() + static_cast<std::size_t>(2 * k) * zoomStride;
         for (std::int32_t x = 0; x < picture.width; ++x) {
             const std::uint8_t* p = source + static_cast<std::size_t>(x) * bytes;
             std::uint8_t* d = even + static_cast<std::size_t>(2 * x) * bytes;
-            for (std::size_t b = 0; b < bytes; ++b) d[b] = d[b + bytes] = p[b];
+            for (std::size_t b = 0; b < bytes; ++b)
+                d[b] = d[b + bytes] = p[b];
         }
         fastCopy(even + zoomStride, even, static_cast<std::int32_t>(zoomStride));
     }
@@ -86,8 +90,8 @@ void handOff(Display& display, Screen& screen, platform::PixelRect rect, bool wi
                                     display.engine.now());
     }
     dib.colours = &colours;
-    display.presenter.present(dib, {rect.x * zoom, rect.y * zoom, rect.width * zoom,
-                                    rect.height * zoom});
+    display.presenter.present(
+        dib, {rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom});
     if (withOverlay) {
         display.presenter.present(dib, {(picture.width - kOverlayWidth) * zoom, 0,
                                         kOverlayStripW * zoom, kOverlayStripH * zoom});
@@ -164,7 +168,8 @@ void drawStatisticsOverlay(Display& display, Screen& screen) {
     if (interval <= 0 || interval > INT32_MAX) return;
     s.intervalRing[static_cast<std::size_t>(s.ringIndex)] = static_cast<std::int32_t>(interval);
     s.ringIndex = (s.ringIndex + 1) % 16;
-    std::int64_t sum = std::accumulate(s.intervalRing.begin(), s.intervalRing.end(), std::int64_t{0});
+    std::int64_t sum =
+        std::accumulate(s.intervalRing.begin(), s.intervalRing.end(), std::int64_t{0});
     s.averageFrameRate = static_cast<std::int32_t>(unitsPerSecond * 16 / sum);
 
     const LoadStatistics& load = display.engine.load;

@@ -16,8 +16,7 @@ using DitherMatrix = std::array<std::int32_t, 256>;
 // is built once at start-up, so an unseeded script sees the 257th draw first.
 DitherMatrix buildDitherMatrix(RandomGenerator& random);
 
-constexpr std::int32_t ditherThreshold(const DitherMatrix& matrix, std::int32_t x,
-                                       std::int32_t y) {
+constexpr std::int32_t ditherThreshold(const DitherMatrix& matrix, std::int32_t x, std::int32_t y) {
     return matrix[static_cast<std::size_t>((y & 15) * 16 + (x & 15))];
 }
 

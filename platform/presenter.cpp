@@ -7,7 +7,9 @@ namespace {
 
 // A 5-bit channel widened to 8 bits with its top bits repeated, so that 31
 // becomes 255.
-constexpr std::uint32_t widen5(std::uint32_t c) { return c << 3 | c >> 2; }
+constexpr std::uint32_t widen5(std::uint32_t c) {
+    return c << 3 | c >> 2;
+}
 
 std::uint32_t readPixel(const DibPicture& picture, const std::uint8_t* p) {
     switch (picture.bitsPerPixel) {

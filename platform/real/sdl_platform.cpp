@@ -144,9 +144,9 @@ public:
         if (shown_.width != picture.width || shown_.height != picture.height) {
             shown_.width = picture.width;
             shown_.height = picture.height;
-            shown_.pixels.assign(static_cast<std::size_t>(picture.width) *
-                                     static_cast<std::size_t>(picture.height),
-                                 0);
+            shown_.pixels.assign(
+                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+                0);
         }
         rect = clipRect(rect, picture.width, picture.height);
         convertDibRect(picture, rect, shown_);

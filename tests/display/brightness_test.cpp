@@ -20,13 +20,15 @@ TEST(DitherMatrix, IsAPermutationShuffledFromSeedThree) {
     DitherMatrix m = buildDitherMatrix(random);
     std::vector<std::int32_t> sorted(m.begin(), m.end());
     std::sort(sorted.begin(), sorted.end());
-    for (std::int32_t i = 0; i < 256; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+    for (std::int32_t i = 0; i < 256; ++i)
+        EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
 
     // The same shuffle by hand, and the generator left at the 257th draw.
     RandomGenerator check;
     check.seed(3);
     DitherMatrix expected;
-    for (std::int32_t i = 0; i < 256; ++i) expected[static_cast<std::size_t>(i)] = i;
+    for (std::int32_t i = 0; i < 256; ++i)
+        expected[static_cast<std::size_t>(i)] = i;
     for (std::size_t i = 0; i < 256; ++i) {
         std::swap(expected[i], expected[static_cast<std::size_t>(check.draw() & 0xFF)]);
     }
@@ -40,7 +42,8 @@ TEST(DitherMatrix, StartUpLeavesTheScriptGeneratorAtThe257thDraw) {
     testing::TestRuntime test(game.root());
     RandomGenerator reference;
     reference.seed(3);
-    for (int i = 0; i < 256; ++i) reference.draw();
+    for (int i = 0; i < 256; ++i)
+        reference.draw();
     EXPECT_EQ(test.engine().random.draw(), reference.draw());
     EXPECT_EQ(test.runtime().graphics().ditherMatrix, buildDitherMatrix(reference));
 }
@@ -95,7 +98,8 @@ struct TestPixels {
         s.stride = static_cast<std::size_t>(width * bits / 8);
         storage.resize(s.stride * static_cast<std::size_t>(height));
         std::mt19937 random(seed);
-        for (auto& b : storage) b = static_cast<std::uint8_t>(random());
+        for (auto& b : storage)
+            b = static_cast<std::uint8_t>(random());
         s.bits = storage.data();
         if (bits == 16) {
             s.redMask = 0x7C00, s.greenMask = 0x03E0, s.blueMask = 0x001F;
@@ -107,7 +111,8 @@ struct TestPixels {
     std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
         const std::uint8_t* p = s.row(y) + static_cast<std::size_t>(x * s.bitsPerPixel / 8);
         std::uint32_t v = 0;
-        for (std::int32_t i = 0; i < s.bitsPerPixel / 8; ++i) v |= std::uint32_t{p[i]} << (8 * i);
+        for (std::int32_t i = 0; i < s.bitsPerPixel / 8; ++i)
+            v |= std::uint32_t{p[i]} << (8 * i);
         return v;
     }
     ScreenPixels s;
@@ -129,7 +134,8 @@ TEST(ApplyBrightness, TablePathsMatchThePerPixelRule) {
                 ++seed;
                 applyBrightness(a.s, level, mode, m);
                 applyBrightnessPerPixel(b.s, level, mode, m);
-                ASSERT_EQ(a.storage, b.storage) << bits << " bits, mode " << mode << ", level " << level;
+                ASSERT_EQ(a.storage, b.storage)
+                    << bits << " bits, mode " << mode << ", level " << level;
             }
         }
     }
@@ -162,7 +168,8 @@ TEST(ApplyBrightness, ArithmeticRuleOnKnownPixels) {
     TestPixels p(32, 2, 1, 0);
     p.storage = {0x10, 0x80, 0xF0, 0x00, 0xFF, 0x00, 0x01, 0x00};
     applyBrightness(p.s, 200, 2, m);  // every byte - 56, at least 0
-    EXPECT_EQ(p.storage, (std::vector<std::uint8_t>{0x00, 0x48, 0xB8, 0x00, 0xC7, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(p.storage,
+              (std::vector<std::uint8_t>{0x00, 0x48, 0xB8, 0x00, 0xC7, 0x00, 0x00, 0x00}));
     TestPixels q(16, 1, 1, 0);
     q.storage = {0xFF, 0x7F};  // 5-5-5 white: channels 248 + 16 -> 255 -> 31
     applyBrightness(q.s, 272, 2, m);
@@ -175,8 +182,10 @@ TEST(ApplyBrightness, ArithmeticRuleOnKnownPixels) {
 TEST(ApplyBrightness, DitherDarkensFromTheLargestThresholdsAndWhitensFromTheSmallest) {
     DitherMatrix m = testMatrix();
     TestPixels dark(24, 16, 16, 3), light(24, 16, 16, 4);
-    for (auto& b : dark.storage) b = 0x80;
-    for (auto& b : light.storage) b = 0x80;
+    for (auto& b : dark.storage)
+        b = 0x80;
+    for (auto& b : light.storage)
+        b = 0x80;
     applyBrightness(dark.s, 250, 0, m);
     applyBrightness(light.s, 260, 0, m);
     int darkened = 0, whitened = 0;

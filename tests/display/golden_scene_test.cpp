@@ -221,8 +221,7 @@ class GoldenScene : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(GoldenScene, MatchesItsStoredPicture) {
     const Scene& scene = GetParam();
-    std::optional<platform::RgbImage> shot =
-        runScene(std::string(kFrames) + scene.body + kEnd);
+    std::optional<platform::RgbImage> shot = runScene(std::string(kFrames) + scene.body + kEnd);
     ASSERT_TRUE(shot);
     compareWithGolden(scene.name, *shot);
 }
@@ -236,8 +235,8 @@ TEST(GoldenScenes, EightBitTranslucency) {
     // Grey 192 (entry 12) under 6/8 black: 48, entry 3; grey 48 (entry 3): 12, entry 1.
     EXPECT_EQ(shot->at(22, 14), 0x303030u);
     EXPECT_EQ(shot->at(22, 30), 0x101010u);
-    EXPECT_EQ(shot->at(2, 2), 0xC0C0C0u);     // outside the sprite
-    EXPECT_EQ(shot->at(30, 20), 0xC0C0C0u);   // the hole of index 0
+    EXPECT_EQ(shot->at(2, 2), 0xC0C0C0u);    // outside the sprite
+    EXPECT_EQ(shot->at(30, 20), 0xC0C0C0u);  // the hole of index 0
     compareWithGolden("translucent8", *shot);
 }
 
@@ -250,7 +249,8 @@ namespace {
 // The numbered frames written by --dump-frames, in frame-counter order.
 std::vector<std::filesystem::path> dumpedFrames(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -379,12 +379,14 @@ TEST(GoldenScenes, StatisticsOverlayWritesItsLabelsWithTheSystemFont) {
     labels.width = 56;
     labels.height = 36;
     for (std::int32_t y = 0; y < 36; ++y) {
-        for (std::int32_t x = 0; x < 56; ++x) labels.pixels.push_back(shown.at(64 + x, y));
+        for (std::int32_t x = 0; x < 56; ++x)
+            labels.pixels.push_back(shown.at(64 + x, y));
     }
     compareWithGolden("overlay_labels", labels);
     // Something was written on the fourth line, right of x = 112.
     bool written = false;
-    for (std::int32_t x = 112; x < 320; ++x) written |= shown.at(x, 42) == 0xFFFFFFu;
+    for (std::int32_t x = 112; x < 320; ++x)
+        written |= shown.at(x, 42) == 0xFFFFFFu;
     EXPECT_TRUE(written);
 }
 

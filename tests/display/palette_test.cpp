@@ -38,7 +38,7 @@ TEST_F(PaletteTest, BrightnessMapsChannelsBetweenBlackAndWhite) {
         EXPECT_EQ(brightChannel(c, 256), c);
         EXPECT_EQ(brightChannel(c, 512), 255);
     }
-    EXPECT_EQ(brightChannel(200, 128), 100);           // 200 * 128 / 256
+    EXPECT_EQ(brightChannel(200, 128), 100);            // 200 * 128 / 256
     EXPECT_EQ(brightChannel(100, 384), 255 - 155 / 2);  // 255 - (255 - 100) * 128 / 256
     // Levels beyond the range clamp instead of wrapping the byte.
     EXPECT_EQ(brightChannel(100, 1000), 255);

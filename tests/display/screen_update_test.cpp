@@ -61,7 +61,8 @@ TEST_F(ScreenUpdateTest, IdleFrameCounterAdvancesEvery33msAndWraps) {
     makeTestScreen(16, 16, 32);
     engine.frameCounter = 65534;
     int presents = 0;
-    for (std::int32_t t = 1; t <= 1000; ++t) presents += updateAt(t);
+    for (std::int32_t t = 1; t <= 1000; ++t)
+        presents += updateAt(t);
     EXPECT_EQ(presents, 0);
     // Advanced at 34, 68, ..., 986: 29 times, through 65535 to 0.
     EXPECT_EQ(engine.frameCounter, (65534 + 29) & 0xFFFF);
@@ -89,7 +90,8 @@ TEST_F(ScreenUpdateTest, PresentShowsTheDirtyRectangleOrTheWholeScreen) {
 TEST_F(ScreenUpdateTest, ZoomTwoShowsEachPixelAsABlockOfFour) {
     Screen& s = makeTestScreen(5, 3, 24);
     for (std::int32_t y = 0; y < 3; ++y) {
-        for (std::int32_t x = 0; x < 5; ++x) putPixelRaw(s.picture, x, y, 0x010000u * x + y);
+        for (std::int32_t x = 0; x < 5; ++x)
+            putPixelRaw(s.picture, x, y, 0x010000u * x + y);
     }
     display.state.zoom = 2;
     engine.redrawRequest = 1;
@@ -171,7 +173,8 @@ TEST_F(ScreenUpdateTest, OverlayAveragesTheIntervalsItSees) {
     display.state.latestPresent = 1020;
     drawStatisticsOverlay(display, *graphics.screen);
     EXPECT_EQ(display.state.averageFrameRate, 1000 * 16 / 20);
-    for (int i = 0; i < 15; ++i) drawStatisticsOverlay(display, *graphics.screen);
+    for (int i = 0; i < 15; ++i)
+        drawStatisticsOverlay(display, *graphics.screen);
     EXPECT_EQ(display.state.averageFrameRate, 50);
     display.state.latestPresent = 1000;  // no interval: nothing changes
     drawStatisticsOverlay(display, *graphics.screen);

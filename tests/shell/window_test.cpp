@@ -133,7 +133,8 @@ TEST(NoDisplay, ExitsWithOneClearLine) {
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 4);
     EXPECT_EQ(out,

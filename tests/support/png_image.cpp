@@ -19,7 +19,8 @@ std::optional<platform::RgbImage> readPngFile(const std::filesystem::path& path)
     rgb.width = image->width;
     rgb.height = image->height;
     rgb.pixels.reserve(image->colours.size());
-    for (std::uint32_t c : image->colours) rgb.pixels.push_back(c & 0xFFFFFF);
+    for (std::uint32_t c : image->colours)
+        rgb.pixels.push_back(c & 0xFFFFFF);
     return rgb;
 }
 

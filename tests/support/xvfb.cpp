@@ -21,7 +21,8 @@ std::string shell(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
         pclose(p);
     }
     return out;
@@ -29,7 +30,9 @@ std::string shell(const std::string& command) {
 
 }  // namespace
 
-bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+bool haveXvfb() {
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
 
 Xvfb::Xvfb() {
     int fds[2];
@@ -41,15 +44,16 @@ Xvfb::Xvfb() {
         dup2(null, 1);
         dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     if (pid_ < 0) return;
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
     if (number.empty()) return;
     // Ready when a client can connect.
@@ -75,8 +79,9 @@ std::string Xvfb::run(const std::string& command) const {
 }
 
 std::optional<platform::RgbImage> Xvfb::screenshot() const {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("korvex-xvfb-" + std::to_string(getpid()) + display_.substr(1) + ".png");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("korvex-xvfb-" + std::to_string(getpid()) + display_.substr(1) + ".png");
     run("import -window root PNG24:" + file.string());
     auto image = readPngFile(file);
     std::filesystem::remove(file);
@@ -104,7 +109,9 @@ platform::PixelRect Xvfb::geometry(unsigned long window) const {
     std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
     platform::PixelRect r;
     for (std::string line; std::getline(in, line);) {
-        auto value = [&](const char* key) { return std::stoi(line.substr(std::string(key).size())); };
+        auto value = [&](const char* key) {
+            return std::stoi(line.substr(std::string(key).size()));
+        };
         if (line.rfind("X=", 0) == 0) r.x = value("X=");
         if (line.rfind("Y=", 0) == 0) r.y = value("Y=");
         if (line.rfind("WIDTH=", 0) == 0) r.width = value("WIDTH=");
@@ -140,7 +147,8 @@ Program::Program(const std::string& display, const std::vector<std::string>& arg
         if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
         setenv("ASAN_OPTIONS", asan.c_str(), 1);
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);

@@ -94,7 +94,9 @@ Image ball(std::uint32_t tint) {
             double dx = (x - 31.5) / 30, dy = (y - 31.5) / 30;
             double r2 = dx * dx + dy * dy;
             if (r2 > 1) continue;
-            double light = std::clamp(0.35 + 0.65 * (1 - ((dx + 0.4) * (dx + 0.4) + (dy + 0.4) * (dy + 0.4)) / 2), 0.2, 1.0);
+            double light = std::clamp(
+                0.35 + 0.65 * (1 - ((dx + 0.4) * (dx + 0.4) + (dy + 0.4) * (dy + 0.4)) / 2), 0.2,
+                1.0);
             std::uint32_t r = static_cast<std::uint32_t>(((tint >> 16) & 0xFF) * light);
             std::uint32_t g = static_cast<std::uint32_t>(((tint >> 8) & 0xFF) * light);
             std::uint32_t b = static_cast<std::uint32_t>((tint & 0xFF) * light);
@@ -144,7 +146,8 @@ bool save(const std::filesystem::path& path, const Image& image) {
     std::filesystem::create_directories(path.parent_path());
     std::vector<std::uint8_t> bytes = korvex::pic::encodeBmp(image, 24);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) std::fprintf(stderr, "korvex-demo-art: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
