@@ -1,0 +1,112 @@
+// The screen update with arbitrary display state: screens of every depth and
+// of odd or tiny sizes, any zoom, brightness level, translucency mode,
+// palette fade and dirty rectangle, with and without the statistics overlay,
+// must present without reading or writing outside the pictures.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+
+#include "display/display.h"
+#include "display/palette.h"
+#include "display/screen_update.h"
+#include "graphics/graphics.h"
+#include "platform/platform.h"
+#include "script/engine.h"
+
+namespace {
+
+using namespace korvex;
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return at_ >= size_; }
+    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::int32_t int32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+class QuietHost final : public Host {
+public:
+    std::int32_t gameClock() override { return now_ms += 7; }
+    platform::LocalTime localTime() override { return {2000, 1, 1, 6, 0, 0, 0, 0}; }
+    void pumpMessages() override {}
+    platform::BoxAnswer messageBox(platform::BoxKind, platform::BoxButtons buttons,
+                                   std::string_view, std::string_view) override {
+        return platform::defaultAnswer(buttons);
+    }
+    void setWindowTitle(std::string_view) override {}
+    bool updateScreen() override { return false; }
+    void readMousePosition() override {}
+    void closeMainWindow() override {}
+    std::int32_t now_ms = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    QuietHost host;
+    Engine engine(host, GameFiles("/nonexistent"));
+    Graphics graphics;
+    std::ostringstream quiet;
+    platform::Platform platform = platform::makeHeadlessPlatform(quiet);
+    Display display{engine, graphics, *platform.window, *platform.presenter, *platform.clock, {}};
+
+    static constexpr std::int32_t kDepths[] = {8, 16, 24, 32};
+    std::int32_t width = in.byte() % 300 + 1;
+    std::int32_t height = in.byte() % 120 + 1;
+    makeScreen(graphics, engine, width, height, kDepths[in.byte() % 4], 4);
+    Frame& picture = graphics.screen->picture;
+    for (std::size_t i = 0; i < 64 && picture.hasPixels(); ++i) {
+        std::size_t bytes = picture.rowBytes() * static_cast<std::size_t>(picture.height);
+        picture.bits[static_cast<std::size_t>(in.int32()) % bytes] = in.byte();
+    }
+    while (!in.empty()) {
+        DisplayState& s = display.state;
+        switch (in.byte() % 6) {
+            case 0:
+                s.zoom = in.byte() % 3;
+                break;
+            case 1:
+                s.screenBrightness = in.int32() % 2048;
+                s.brightnessFadeFrom = s.screenBrightness;
+                s.brightnessFadeTo = in.int32() % 2048;
+                s.brightnessFadeStart = host.now_ms;
+                s.brightnessFadeEnd = host.now_ms + in.int32() % 500;
+                break;
+            case 2:
+                graphics.translucencyMode = in.byte() % 3;
+                s.showFrameRate = in.byte() & 1;
+                s.stampsInCycles = in.byte() & 1;
+                break;
+            case 3: {
+                std::size_t i = in.byte();
+                graphics.systemPalette.fadeTarget[i] = {in.byte(), in.byte(), in.byte()};
+                graphics.systemPalette.fadeLastTime[i] = in.int32();
+                graphics.systemPalette.fadeEndTime[i] = in.int32();
+                break;
+            }
+            case 4:
+                markScreenDirty(*graphics.screen, in.int32() % 400, in.int32() % 400);
+                break;
+            default:
+                engine.redrawRequest = in.byte() & 1;
+                s.paletteChanged = in.byte() & 1;
+                updateScreen(display);
+                break;
+        }
+    }
+    engine.redrawRequest = 1;
+    updateScreen(display);
+    return 0;
+}
