@@ -48,6 +48,30 @@ TEST(DitherMatrix, StartUpLeavesTheScriptGeneratorAtThe257thDraw) {
     EXPECT_EQ(test.runtime().graphics().ditherMatrix, buildDitherMatrix(reference));
 }
 
+TEST(DitherMatrix, AnUnseededScriptDrawsThe257thValueFirst) {
+    RandomGenerator reference;
+    reference.seed(3);
+    for (int i = 0; i < 256; ++i)
+        reference.draw();
+    std::int32_t a = reference.draw(), b = reference.draw(), c = reference.draw();
+    // frnd 32768 is the draw itself; rnd takes the next two.
+    testing::ScriptRun run = testing::runScript(R"(
+        push $0
+        push 32768
+        call frnd
+        call int
+        assign
+        push $1
+        push 0x40000000
+        call rnd
+        assign
+        call title "{$0} {$1}"
+        call end
+    )");
+    EXPECT_EQ(testing::titles(run.lines),
+              (std::vector<std::string>{std::to_string(a) + " " + std::to_string((b << 15) + c)}));
+}
+
 TEST(BrightnessFade, InterpolatesAndRestartsFromTheLevelReached) {
     DisplayState d;
     startBrightnessFade(d, 0, 1000, 2000);
