@@ -23,11 +23,21 @@ Converter openConverter(const char* to, const char* from) {
     return Converter(cd);
 }
 
+// Opening a converter costs far more than a message's conversion, so each
+// thread keeps the two it uses; they carry no state between conversions.
+void* converter(bool toUtf8) {
+    thread_local Converter sjisToUtf8 = openConverter("UTF-8", kCodePage);
+    thread_local Converter utf8ToSjis = openConverter(kCodePage, "UTF-8");
+    void* cd = toUtf8 ? sjisToUtf8.get() : utf8ToSjis.get();
+    if (cd) iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+    return cd;
+}
+
 // Converts the whole input; on an invalid sequence either stops (strict) or
 // writes the replacement and skips one input byte.
-std::optional<std::string> convert(const char* to, const char* from, std::string_view input,
-                                   bool strict, std::string_view replacement) {
-    Converter cd = openConverter(to, from);
+std::optional<std::string> convert(bool toUtf8, std::string_view input, bool strict,
+                                   std::string_view replacement) {
+    void* cd = converter(toUtf8);
     if (!cd) return std::nullopt;
     std::string out;
     char buffer[256];
@@ -36,7 +46,7 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
     while (inLeft > 0) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
-        size_t r = iconv(static_cast<iconv_t>(cd.get()), &in, &inLeft, &outPtr, &outLeft);
+        size_t r = iconv(static_cast<iconv_t>(cd), &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, outPtr - buffer);
         if (r != static_cast<size_t>(-1)) continue;
         if (errno == E2BIG) continue;
@@ -44,7 +54,7 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
         out.append(replacement);
         ++in;
         --inLeft;
-        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+        iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
     }
     return out;
 }
@@ -52,15 +62,15 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
 }  // namespace
 
 std::string sjisToUtf8(std::string_view sjis) {
-    return convert("UTF-8", kCodePage, sjis, false, "\xEF\xBF\xBD").value_or(std::string(sjis));
+    return convert(true, sjis, false, "\xEF\xBF\xBD").value_or(std::string(sjis));
 }
 
 std::optional<std::string> sjisToUtf8Exact(std::string_view sjis) {
-    return convert("UTF-8", kCodePage, sjis, true, {});
+    return convert(true, sjis, true, {});
 }
 
 std::optional<std::string> utf8ToSjis(std::string_view utf8) {
-    return convert(kCodePage, "UTF-8", utf8, true, {});
+    return convert(false, utf8, true, {});
 }
 
 std::string sjis(std::string_view utf8) { return utf8ToSjis(utf8).value_or(std::string(utf8)); }

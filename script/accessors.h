@@ -54,6 +54,8 @@ public:
     const ValueCell* operator->() const { return view_; }
     std::int32_t type() const { return view_ ? view_->type : TypeUnused; }
     bool is(std::int32_t type) const { return view_ && view_->type == type; }
+    // True when the value is a popped cell rather than a variable's element.
+    bool owned() const { return owned_ != nullptr; }
     // The value as a cell of the caller's own: the popped cell, or a copy of
     // the variable's (null when the pool is exhausted).
     ValueCell* take(Engine& engine);
@@ -115,6 +117,23 @@ inline Operand takeOperand(ScriptTask& task) {
 // element does not exist.
 inline ValueCell* ngetvar(ScriptTask& task) { return takeOperand(task).take(task.engine); }
 inline OwnedCell takeValue(ScriptTask& task) { return {task.engine.cellPool, ngetvar(task)}; }
+
+// Stores a value into an element entry as assigning a copy taken with ngetvar
+// would. A variable's number or label copied over another is written into
+// the entry's own cell; that is taking a new cell and releasing the old one,
+// minus the free-list traffic (done only while the pool could have given the
+// new cell, so even exhaustion behaves the same).
+inline void storeOperand(Engine& engine, ValueCell** entry, Operand& value) {
+    ValueCell* target = *entry;
+    const ValueCell* view = value.get();
+    if (view && target && target != view && !value.owned() && target->type != TypeString &&
+        view->type != TypeString && engine.cellPool.hasFree()) {
+        target->type = view->type;
+        target->value = view->value;
+        return;
+    }
+    assignEntry(engine.cellPool, entry, value.take(engine));
+}
 
 // An integer argument: reals are truncated toward zero; 0 after an error.
 std::int32_t ngetint(ScriptTask& task);

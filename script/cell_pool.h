@@ -39,6 +39,7 @@ public:
     }
 
     std::int32_t capacity() const { return capacity_; }
+    bool hasFree() const { return freeList_[0] >= 0; }
     // Cells not on the free list (walks the list: for tests and statistics).
     std::int32_t inUse() const;
     bool owns(const ValueCell* cell) const {

@@ -28,6 +28,24 @@ void builtinGoto(ScriptTask& task) {
 template <bool JumpOnZero>
 void conditionalGoto(ScriptTask& task) {
     constexpr const char* name = JumpOnZero ? "ifgoto" : "nifgoto";
+    // The usual case, a pushed label under a computed integer, without the
+    // general operand path.
+    if (task.paramTop >= 2) {
+        ValueCell* condition = task.paramStack[task.paramTop - 1];
+        ValueCell* target = task.paramStack[task.paramTop - 2];
+        if (condition && target && condition->type == TypeInt && target->type == TypeLabel) {
+            bool jump = (condition->value.i == 0) == JumpOnZero;
+            std::int32_t offset = target->value.i;
+            CellPool& pool = task.engine.cellPool;
+            pool.release(task.pop());
+            pool.release(task.pop());
+            if (jump) {
+                jumpTo(task, offset);
+                if (offset < 0) scriptErrorText(task, name, "飛び先がありません");
+            }
+            return;
+        }
+    }
     Operand condition = takeOperand(task);
     Operand target = takeOperand(task);
     if (!condition.is(TypeInt) || (condition->value.i == 0) != JumpOnZero) return;
@@ -124,7 +142,8 @@ void builtinArg(ScriptTask& task) {
     if (!entry) {
         scriptErrorText(task, "引数代入エラー", "代入先が変数になっていません");
     } else {
-        assignEntry(task.engine.cellPool, entry, ngetvar(task));
+        Operand value = takeOperand(task);
+        storeOperand(task.engine, entry, value);
     }
     // The base never goes below the bottom of the stack, even when no
     // argument was left.

@@ -9,6 +9,7 @@
 
 #include "script/builtin_table.h"
 #include "script/cell_pool.h"
+#include "script/data_files.h"
 #include "script/game_files.h"
 #include "script/host.h"
 #include "script/load_statistics.h"
@@ -34,6 +35,7 @@ struct Engine {
     std::array<std::unique_ptr<ScriptTask>, kTaskCount> taskTable;
     BuiltinTable builtins;
     RandomGenerator random;
+    DataFileTable dataFiles;  // open data and save files, by handle
 
     // 0 running; 1 a fatal display error was shown; 2 the window is gone.
     std::int32_t quitState = 0;

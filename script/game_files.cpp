@@ -9,15 +9,30 @@ std::optional<std::filesystem::path> locateDataFile(const GameFiles& files,
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
-                                                      std::string_view relativePath) {
-    if (auto path = files.program.find(relativePath)) {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readFirstFound(const platform::GameFolder& first,
+                                                        const GameFiles& files,
+                                                        std::string_view relativePath) {
+    if (auto path = first.find(relativePath)) {
         if (auto bytes = platform::readWholeFile(*path)) return bytes;
     }
     if (files.disc) {
         if (auto path = files.disc->find(relativePath)) return platform::readWholeFile(*path);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
+                                                      std::string_view relativePath) {
+    return readFirstFound(files.program, files, relativePath);
+}
+
+std::optional<std::vector<std::uint8_t>> openInstallFile(const GameFiles& files,
+                                                         std::string_view relativePath) {
+    return readFirstFound(files.install, files, relativePath);
 }
 
 }  // namespace korvex

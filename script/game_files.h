@@ -29,4 +29,9 @@ std::optional<std::filesystem::path> locateDataFile(const GameFiles& files,
 std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
                                                       std::string_view relativePath);
 
+// The same for files below the install folder (data\ and save\): there
+// first, else in the disc folder.
+std::optional<std::vector<std::uint8_t>> openInstallFile(const GameFiles& files,
+                                                         std::string_view relativePath);
+
 }  // namespace korvex

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/message_box.h"
 
 namespace korvex {
@@ -15,6 +16,9 @@ public:
 
     // The game clock in milliseconds: the engine's only time base.
     virtual std::int32_t gameClock() = 0;
+
+    // The local date and time (virtual in headless runs).
+    virtual platform::LocalTime localTime() = 0;
 
     // Dispatches every pending window event; never waits.
     virtual void pumpMessages() = 0;

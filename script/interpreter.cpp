@@ -9,6 +9,7 @@
 #include "script/formatted_string.h"
 #include "script/opcodes.h"
 #include "script/operators.h"
+#include "script/scheduler.h"
 
 namespace korvex {
 namespace {
@@ -54,9 +55,9 @@ void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t targe
     }
 }
 
-}  // namespace
 
-std::int32_t runStep(ScriptTask& task) {
+// One step; inlined into both entry points below.
+[[gnu::always_inline]] inline std::int32_t step(ScriptTask& task) {
     Engine& engine = task.engine;
     if (engine.quitState != 0) return task.ended;
     const std::uint8_t* code = task.object.code;
@@ -76,56 +77,75 @@ std::int32_t runStep(ScriptTask& task) {
         }
         const std::int32_t at = pc;
         const std::uint8_t opcode = code[pc++];
-        if (opcode >= OpFirstOperator) {
-            if (!isOperator(opcode)) {
-                badInstruction(task, at, opcode);
-                return task.ended;
-            }
-            callOperator(task, opcode - OpFirstOperator);
-        } else if (opcode == OpPushVoid) {
-            pushCell(task, TypeVoid, ValueCell::Payload{0});
-        } else {
-            if (opcode > OpPushVarRef || opcode == 0x04) {
-                badInstruction(task, at, opcode);
-                return task.ended;
-            }
-            // Every other instruction has a 4-byte operand.
+        // The instructions with an operand read it here; a cut-off operand
+        // ends the task.
+        std::int32_t operand = 0;
+        if (opcode < OpPushVoid && opcode != 0x04) {
             if (size - pc < 4) {
                 outsideImage(task, at, kOutsideCode);
                 return task.ended;
             }
-            const std::int32_t operand = readInt32(code + pc);
+            operand = readInt32(code + pc);
             pc += 4;
-            switch (opcode) {
-                case OpPushInt: pushCell(task, TypeInt, ValueCell::Payload{.i = operand}); break;
-                case OpPushLabel: pushCell(task, TypeLabel, ValueCell::Payload{.i = operand}); break;
-                case OpPushVarRef: pushCell(task, TypeVarRef, ValueCell::Payload{.i = operand}); break;
-                case OpPushReal: {
-                    ValueCell::Payload value;
-                    std::memcpy(&value.r, code + pc - 4, 4);
-                    pushCell(task, TypeReal, value);
-                    break;
-                }
-                case OpPushString: {
-                    std::optional<std::string> text = formatStringRecord(task, operand);
-                    if (!text) {
-                        outsideImage(task, at, kOutsideRecord);
-                        return task.ended;
-                    }
-                    pushString(task, *text);
-                    break;
-                }
-                case OpCallBuiltin:
-                    task.object.pc = pc;
-                    engine.builtins.call(task, operand);
-                    return task.ended;
-                case OpCallSub:
-                    callSubroutine(task, pc - 4, operand);
-                    return task.ended;
+        }
+        switch (opcode) {
+            case OpPushInt:
+                pushCell(task, TypeInt, ValueCell::Payload{.i = operand});
+                break;
+            case OpPushLabel:
+                pushCell(task, TypeLabel, ValueCell::Payload{.i = operand});
+                break;
+            case OpPushVarRef:
+                pushCell(task, TypeVarRef, ValueCell::Payload{.i = operand});
+                break;
+            case OpPushVoid:
+                pushCell(task, TypeVoid, ValueCell::Payload{0});
+                break;
+            case OpPushReal: {
+                ValueCell::Payload value;
+                std::memcpy(&value.r, &operand, 4);
+                pushCell(task, TypeReal, value);
+                break;
             }
+            case OpPushString: {
+                std::optional<std::string> text = formatStringRecord(task, operand);
+                if (!text) {
+                    outsideImage(task, at, kOutsideRecord);
+                    return task.ended;
+                }
+                pushString(task, *text);
+                break;
+            }
+            case OpCallBuiltin:
+                task.object.pc = pc;
+                engine.builtins.call(task, operand);
+                return task.ended;
+            case OpCallSub:
+                callSubroutine(task, pc - 4, operand);
+                return task.ended;
+            default:
+                if (!isOperator(opcode)) {
+                    badInstruction(task, at, opcode);
+                    return task.ended;
+                }
+                callOperator(task, opcode - OpFirstOperator);
         }
         if (engine.quitState != 0) return task.ended;
     }
+}
+
+}  // namespace
+
+std::int32_t runStep(ScriptTask& task) { return step(task); }
+
+bool runDueSteps(ScriptTask& task, std::int32_t t) {
+    Engine& engine = task.engine;
+    while (isBefore(task.wakeTime, t) && engine.quitState == 0) {
+        task.frameWait = -1;
+        if (step(task) != 0) return true;
+        if (task.frameWait == engine.frameCounter) break;
+    }
+    return false;
 }
 
 }  // namespace korvex

@@ -10,4 +10,10 @@ struct ScriptTask;
 // Runs one step; returns the task's `ended` flag.
 std::int32_t runStep(ScriptTask& task);
 
+// The scheduler's inner loop: while the task is due at turn time t (its wake
+// time before t, no quit request) it runs step after step, each with
+// `frameWait` cleared first, and stops when a step made it wait for the
+// current frame. True when a step ended the task.
+bool runDueSteps(ScriptTask& task, std::int32_t t);
+
 }  // namespace korvex

@@ -71,8 +71,9 @@ bool cellsEqual(const ValueCell& l, const ValueCell& r) {
     return false;
 }
 
-void equality(ScriptTask& task, bool negate) {
-    if (integerFastPath(task, [negate](std::int32_t l, std::int32_t r) { return (l == r) != negate; })) {
+template <bool negate>
+void equality(ScriptTask& task) {
+    if (integerFastPath(task, [](std::int32_t l, std::int32_t r) { return (l == r) != negate; })) {
         return;
     }
     Operands o = takeTwo(task);
@@ -92,8 +93,13 @@ bool compare(Compare how, auto l, auto r) {
     return false;
 }
 
-void comparison(ScriptTask& task, Compare how, const char* symbol) {
-    if (integerFastPath(task, [how](std::int32_t l, std::int32_t r) { return compare(how, l, r); })) {
+template <Compare how>
+void comparison(ScriptTask& task) {
+    constexpr const char* symbol = how == Compare::ge   ? ">="
+                                   : how == Compare::le ? "<="
+                                   : how == Compare::gt ? ">"
+                                                        : "<";
+    if (integerFastPath(task, [](std::int32_t l, std::int32_t r) { return compare(how, l, r); })) {
         return;
     }
     Operands o = takeTwo(task);
@@ -123,9 +129,15 @@ std::int32_t integerArithmetic(Arith how, std::int32_t a, std::int32_t b) {
     return 0;
 }
 
-void arithmetic(ScriptTask& task, Arith how, const char* symbol) {
-    if (how != Arith::mod &&
-        integerFastPath(task, [how](std::int32_t l, std::int32_t r) { return integerArithmetic(how, l, r); })) {
+template <Arith how>
+void arithmetic(ScriptTask& task) {
+    constexpr const char* symbol = how == Arith::add   ? "+"
+                                   : how == Arith::sub ? "-"
+                                   : how == Arith::mul ? "*"
+                                                       : "%";
+    if (how != Arith::mod && integerFastPath(task, [](std::int32_t l, std::int32_t r) {
+            return integerArithmetic(how, l, r);
+        })) {
         return;
     }
     Operands o = takeTwo(task);
@@ -175,7 +187,15 @@ void arithmetic(ScriptTask& task, Arith how, const char* symbol) {
 
 enum class Bitwise { shl, shr, land, lor, band, bor, bxor };
 
-void bitwise(ScriptTask& task, Bitwise how, const char* symbol) {
+template <Bitwise how>
+void bitwise(ScriptTask& task) {
+    constexpr const char* symbol = how == Bitwise::shl    ? "<<"
+                                   : how == Bitwise::shr  ? ">>"
+                                   : how == Bitwise::land ? "&&"
+                                   : how == Bitwise::lor  ? "||"
+                                   : how == Bitwise::band ? "&"
+                                   : how == Bitwise::bor  ? "|"
+                                                          : "^";
     Operands o = takeTwo(task);
     if (!o.present()) return;
     if (!o.left.is(TypeInt) || !o.right.is(TypeInt)) {
@@ -237,18 +257,19 @@ void endOfStatement(ScriptTask& task) {
 }
 
 void assign(ScriptTask& task) {
-    OwnedCell value = takeValue(task);
+    Operand value = takeOperand(task);
     ValueCell** entry = findreg(task);
     if (!entry) {
         scriptErrorText(task, "代入エラー", "代入先が変数になっていません");
         return;
     }
-    assignEntry(task.engine.cellPool, entry, value.release());
+    storeOperand(task.engine, entry, value);
 }
 
 // +=, -=, ++ and --: integers and reals change in place; anything else is
 // left as it is without message.
-void update(ScriptTask& task, int sign, bool byOne) {
+template <int sign, bool byOne>
+void update(ScriptTask& task) {
     Operand value = byOne ? Operand(task.engine.cellPool, nullptr, nullptr) : takeOperand(task);
     ValueCell** entry = findreg(task);
     if (!entry || !*entry) return;
@@ -279,40 +300,31 @@ void update(ScriptTask& task, int sign, bool byOne) {
     }
 }
 
+
+
+void nothing(ScriptTask&) {}
+
 }  // namespace
 
 bool valuesEqual(const ValueCell& left, const ValueCell& right) { return cellsEqual(left, right); }
 
-void callOperator(ScriptTask& task, int number) {
-    switch (number + 0x80) {
-        case 0x80: equality(task, false); break;
-        case 0x81: equality(task, true); break;
-        case 0x83: comparison(task, Compare::ge, ">="); break;
-        case 0x84: comparison(task, Compare::le, "<="); break;
-        case 0x85: bitwise(task, Bitwise::shl, "<<"); break;
-        case 0x86: bitwise(task, Bitwise::shr, ">>"); break;
-        case 0x87: bitwise(task, Bitwise::land, "&&"); break;
-        case 0x88: bitwise(task, Bitwise::lor, "||"); break;
-        case 0x89: arithmetic(task, Arith::add, "+"); break;
-        case 0x8A: arithmetic(task, Arith::sub, "-"); break;
-        case 0x8B: arithmetic(task, Arith::mul, "*"); break;
-        case 0x8C: realDivide(task); break;
-        case 0x8D: arithmetic(task, Arith::mod, "%"); break;
-        case 0x8E: comparison(task, Compare::gt, ">"); break;
-        case 0x8F: comparison(task, Compare::lt, "<"); break;
-        case 0x90: bitwise(task, Bitwise::band, "&"); break;
-        case 0x91: bitwise(task, Bitwise::bor, "|"); break;
-        case 0x92: bitwise(task, Bitwise::bxor, "^"); break;
-        case 0x95: endOfStatement(task); break;
-        case 0x97: assign(task); break;
-        case 0x98: negate(task); break;
-        case 0x99: update(task, +1, false); break;
-        case 0x9A: update(task, -1, false); break;
-        case 0x9B: update(task, +1, true); break;
-        case 0x9C: update(task, -1, true); break;
-        case 0x9D: integerDivide(task); break;
-        default: break;  // 0x93, 0x94 and 0x96 do nothing
-    }
-}
+// Indexed by opcode - 0x80.
+const OperatorHandler kOperatorHandlers[30] = {
+    /* 80 == */ equality<false>,         /* 81 != */ equality<true>,
+    /* 82    */ nothing,                 /* 83 >= */ comparison<Compare::ge>,
+    /* 84 <= */ comparison<Compare::le>, /* 85 << */ bitwise<Bitwise::shl>,
+    /* 86 >> */ bitwise<Bitwise::shr>,   /* 87 && */ bitwise<Bitwise::land>,
+    /* 88 || */ bitwise<Bitwise::lor>,   /* 89 +  */ arithmetic<Arith::add>,
+    /* 8A -  */ arithmetic<Arith::sub>,  /* 8B *  */ arithmetic<Arith::mul>,
+    /* 8C /  */ realDivide,              /* 8D %  */ arithmetic<Arith::mod>,
+    /* 8E >  */ comparison<Compare::gt>, /* 8F <  */ comparison<Compare::lt>,
+    /* 90 &  */ bitwise<Bitwise::band>,  /* 91 |  */ bitwise<Bitwise::bor>,
+    /* 92 ^  */ bitwise<Bitwise::bxor>,  /* 93    */ nothing,
+    /* 94    */ nothing,                 /* 95 ;  */ endOfStatement,
+    /* 96    */ nothing,                 /* 97 =  */ assign,
+    /* 98 -x */ negate,                  /* 99 += */ update<+1, false>,
+    /* 9A -= */ update<-1, false>,       /* 9B ++ */ update<+1, true>,
+    /* 9C -- */ update<-1, true>,        /* 9D \  */ integerDivide,
+};
 
 }  // namespace korvex

@@ -17,16 +17,7 @@ void runPass(Engine& engine, std::int32_t t) {
         ScriptTask* task = engine.taskTable[id].get();
         if (!task) break;
         if (task->frameWait != engine.frameCounter) {
-            bool ended = false;
-            while (isBefore(task->wakeTime, t) && engine.quitState == 0) {
-                task->frameWait = -1;
-                if (runStep(*task) != 0) {
-                    ended = true;
-                    break;
-                }
-                if (task->frameWait == engine.frameCounter) break;
-            }
-            if (ended) {
+            if (runDueSteps(*task, t)) {
                 std::int32_t next = task->nextTask;
                 if (previous >= 0) engine.taskTable[previous]->nextTask = next;
                 engine.taskTable[id].reset();

@@ -15,7 +15,7 @@ std::string_view typeName(std::int32_t type) {
 
 char* newText(std::string_view text) {
     char* s = new char[text.size() + 1];
-    std::memcpy(s, text.data(), text.size());
+    if (!text.empty()) std::memcpy(s, text.data(), text.size());  // an empty view may be null
     s[text.size()] = '\0';
     return s;
 }

@@ -2,12 +2,16 @@
 
 #include "graphics/drawing_builtins.h"
 #include "graphics/frame_builtins.h"
+#include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
 #include "script/errors.h"
+#include "script/file_builtins.h"
+#include "script/math_builtins.h"
 #include "script/scheduler.h"
+#include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
 #include "shell/time_builtins.h"
 
@@ -20,12 +24,16 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))) {
     registerControlBuiltins(engine_.builtins);
+    registerMathBuiltins(engine_.builtins);
+    registerStringBuiltins(engine_.builtins);
+    registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins);
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
+    installPictureLoader(graphics_);
     // The game clock's source is chosen before any task runs.
     detectProcessor();
 }
@@ -53,6 +61,10 @@ ExitStatus Runtime::run(const RunOptions& options) {
         }
     }
     return kExitNormal;
+}
+
+platform::LocalTime Runtime::localTime() {
+    return platform_.clock->localTime();
 }
 
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }

@@ -46,6 +46,7 @@ public:
 
     // Host
     std::int32_t gameClock() override { return clock_.gameClock(); }
+    platform::LocalTime localTime() override;
     void pumpMessages() override;
     platform::BoxAnswer messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override;

@@ -20,12 +20,14 @@ public:
     std::vector<std::string> boxes;   // "caption|text"
     std::vector<std::string> titleChanges;
     int screenUpdates = 0;
+    platform::LocalTime localNow{2000, 1, 1, 6, 0, 0, 0, 0};  // what localTime() answers
 
     std::int32_t gameClock() override {
         std::int32_t t = now_ms;
         now_ms += tick_ms;
         return t;
     }
+    platform::LocalTime localTime() override { return localNow; }
     void pumpMessages() override {}
     platform::BoxAnswer messageBox(platform::BoxKind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override {
