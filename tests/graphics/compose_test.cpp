@@ -175,6 +175,30 @@ TEST(Compose, ScaledSpritesSkipSourceColumnsInProportion) {
     EXPECT_EQ(scene.at(12, 0), 0u);
 }
 
+TEST(Compose, ASpriteWithoutSizeOnScreenDrawsNothing) {
+    Scene scene(R"(
+        call screen 8 2 32 4
+        call frame 4 2 32 2
+        call fill 1 0 0 4 2 0xFFFFFF
+        call spget
+        call spget
+        call spsource 0 1 0 0 0 0
+        call spsource 1 1 0 0 0 0
+        call spput 0 1 -3 -1 0 0 0 0.0
+        call spput 1 0 -3 -1 0 0 1 0.0
+    )");
+    // A size of 0 (the source size of a frame that was empty when named) with
+    // a negative position: no division by the size, nothing drawn.
+    for (Sprite& s : scene.screen().sprites)
+        s.w = 0;
+    EXPECT_EQ(scene.compose(), 0);
+    for (Sprite& s : scene.screen().sprites)
+        s.w = 4, s.h = -2;
+    EXPECT_EQ(scene.compose(), 0);
+    for (std::int32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(scene.at(x, 0), 0u);
+}
+
 TEST(Compose, AnyNonzeroAngleTakesTheRotatedPath) {
     for (const char* angle : {"0.0", "0.000001"}) {
         SCOPED_TRACE(angle);
