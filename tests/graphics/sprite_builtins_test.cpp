@@ -15,38 +15,27 @@ namespace {
 
 using testing::TempGame;
 using testing::TestRuntime;
+using testing::boxes;
 using testing::titles;
 
-struct Game {
-    TempGame folder;
-    std::unique_ptr<TestRuntime> test;
-    std::vector<std::string> calls;  // what the picture loader was asked
+// A game whose picture loader only records what it was asked.
+struct Game : testing::GameRun {
+    std::vector<std::string> calls;
     std::vector<std::string> run(const std::string& autoexec) {
-        folder.writeScript("autoexec", autoexec + "\n call end\n");
-        test = std::make_unique<TestRuntime>(folder.root());
-        graphics().loadPicture = [this](Engine&, Graphics&, Frame& frame, std::int32_t x,
-                                        std::int32_t y, std::string_view name, std::int32_t a,
-                                        std::int32_t b, std::int32_t c) {
-            calls.push_back(std::string(name) + " " + std::to_string(frame.width) + "x" +
-                            std::to_string(frame.height) + " " + std::to_string(x) + "," +
-                            std::to_string(y) + " " + std::to_string(a) + " " + std::to_string(b) +
-                            " " + std::to_string(c));
-        };
-        test->run(100000);
-        return test->lines();
+        return GameRun::run(autoexec, [this](Runtime& runtime) {
+            runtime.graphics().loadPicture = [this](Engine&, Graphics&, Frame& frame,
+                                                    std::int32_t x, std::int32_t y,
+                                                    std::string_view name, std::int32_t a,
+                                                    std::int32_t b, std::int32_t c) {
+                calls.push_back(std::string(name) + " " + std::to_string(frame.width) + "x" +
+                                std::to_string(frame.height) + " " + std::to_string(x) + "," +
+                                std::to_string(y) + " " + std::to_string(a) + " " +
+                                std::to_string(b) + " " + std::to_string(c));
+            };
+        });
     }
-    Graphics& graphics() { return test->runtime().graphics(); }
     Screen& screen() { return *graphics().screen; }
 };
-
-std::vector<std::string> boxes(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const auto& l : lines) {
-        if (l.rfind("box\t", 0) == 0) out.push_back(l);
-    }
-    return out;
-}
-
 TEST(ScreenBuiltin, MakesTheSpriteTableAndTheSystemFontFrame) {
     Game game;
     auto lines = game.run(R"(
