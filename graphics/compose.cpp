@@ -28,6 +28,8 @@ Placement placementOf(const CompositionSettings& settings, const Sprite& s) {
     return p;
 }
 
+constexpr std::int64_t kMaxWaveRows = 1 << 16;
+
 // The base sprite rippled: each destination row r drawn as a strip of its
 // own, shifted sideways by the wave at time t (seconds).
 void drawWave(const CompositionSettings& settings, Frame& screen, const Frame& frame,
@@ -35,8 +37,10 @@ void drawWave(const CompositionSettings& settings, Frame& screen, const Frame& f
     const WaveSettings& wave = settings.wave;
     const Placement placed = placementOf(settings, base);
     if (placed.h <= 0) return;
-    // Without wrapping, rows off the screen draw nothing.
-    std::int64_t first = 0, end = placed.h;
+    // Without wrapping, rows off the screen draw nothing. A sprite taller
+    // than kMaxWaveRows is rippled in its first kMaxWaveRows rows only, so
+    // that a damaged height cannot stall the composition.
+    std::int64_t first = 0, end = std::min<std::int64_t>(placed.h, kMaxWaveRows);
     if (!(placed.flags & kSpriteWrapX)) {
         first = std::max<std::int64_t>(first, -placed.y);
         end = std::min<std::int64_t>(end, screen.height - placed.y);

@@ -5,33 +5,14 @@
 #include <limits>
 
 #include "graphics/graphics.h"
+#include "graphics/pixel_memory.h"
 
 namespace korvex {
 namespace {
 
 using Wide = std::int64_t;
 
-std::uint32_t load16(const std::uint8_t* p) {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-std::uint32_t load32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void store16(std::uint8_t* p, std::uint32_t v) {
-    auto w = static_cast<std::uint16_t>(v);
-    std::memcpy(p, &w, 2);
-}
-void store32(std::uint8_t* p, std::uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
 
-std::uint32_t channel(std::uint32_t colour, int shift) {
-    return (colour >> shift) & 0xFF;
-}
 
 // The 16- and 24-bit blend: (src a + dst (256 - a)) >> 8 per channel.
 std::uint32_t blend256(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {

@@ -215,7 +215,10 @@ void softwareBlit(Frame& screen, const Frame& source, CopyRect r, std::int32_t m
     if (!screenLock || !sourceLock || r.empty()) return;
     if (screen.bitsPerPixel != source.bitsPerPixel) return;
     std::uint32_t key = screen.primaryPixels[4];
-    for (std::int64_t row = 0; row < r.h; ++row) {
+    // Bottom row first: both pictures are stored bottom-up, so this walks
+    // memory forwards, which the processor's prefetch follows best. Every
+    // pixel depends only on itself, so the order does not change the picture.
+    for (std::int64_t row = r.h - 1; row >= 0; --row) {
         std::uint8_t* d = screen.pixelAddress(static_cast<std::int32_t>(r.dx),
                                               static_cast<std::int32_t>(r.dy + row));
         const std::uint8_t* s = source.pixelAddress(static_cast<std::int32_t>(r.sx),
@@ -245,7 +248,8 @@ void scaledSoftwareBlit(Frame& screen, const Frame& source, BlitRect to, BlitRec
     std::vector<std::uint8_t> buffer(span.columns.size() * static_cast<std::size_t>(bytesPerPixel));
     std::uint32_t key = screen.primaryPixels[4];
     std::int64_t gathered = -1;  // the source row in buffer
-    for (std::int64_t j = span.firstRow; j < span.endRow; ++j) {
+    // Bottom row first, in memory order, as in softwareBlit.
+    for (std::int64_t j = span.endRow - 1; j >= span.firstRow; --j) {
         std::int64_t sy = scaledRow(j, to, from);
         if (sy < 0 || sy >= source.height) continue;
         if (sy != gathered) {

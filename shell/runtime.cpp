@@ -41,8 +41,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
-    installPictureLoader(graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
+    installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);  // after the sprites' own 0x300

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/pictures/alpha_runs.h"
+
 namespace korvex {
 namespace {
 
@@ -64,24 +66,6 @@ std::size_t decodeColours(BitReader& in, const FcHeader& header, std::uint32_t* 
     return pos;
 }
 
-// The alpha pass: runs of one alpha byte over the decoded positions.
-void decodeAlpha(BitReader& in, PictureArray& array) {
-    std::uint32_t* pixels = array.pixels.get();
-    const std::size_t total = array.decoded;
-    std::size_t pos = 0;
-    while (pos < total) {
-        std::uint32_t alpha = in.raw8();
-        std::uint32_t n = in.number();
-        if (in.failed()) return;
-        std::size_t count = std::min<std::size_t>(std::size_t(n) + 1, total - pos);
-        if (alpha != 0) {
-            for (std::size_t i = pos; i < pos + count; ++i) {
-                pixels[i] = (pixels[i] & 0xFFFFFF) | (alpha << 24);
-            }
-        }
-        pos += count;
-    }
-}
 
 // Each row after the bottom one is added, channel by channel, to the row
 // below it with 0x80 taken off each of that row's channels; alpha becomes 0.
@@ -120,7 +104,7 @@ PictureArray decodeFc(const BitReaderTables& tables, std::span<const std::uint8_
     std::size_t end = file.size() - (header->checkByte && file.size() > kFcHeaderSize ? 1 : 0);
     BitReader in(tables, file.data() + kFcHeaderSize, file.data() + end);
     array.decoded = decodeColours(in, *header, array.pixels.get(), array.size());
-    if (header->alpha && array.complete()) decodeAlpha(in, array);
+    if (header->alpha && array.complete()) decodeAlphaRuns(in, array, ZeroAlphaRuns::skip);
     if (header->differenceRows) undoDifferenceRows(array);
     return array;
 }

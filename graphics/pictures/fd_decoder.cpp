@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/pictures/alpha_runs.h"
+
 namespace korvex {
 namespace {
 
@@ -67,22 +69,6 @@ std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::
     return pos;
 }
 
-// As the FC alpha pass, but every run sets its alpha byte, 0 included.
-void decodeAlpha(BitReader& in, PictureArray& array) {
-    std::uint32_t* pixels = array.pixels.get();
-    const std::size_t total = array.decoded;
-    std::size_t pos = 0;
-    while (pos < total) {
-        std::uint32_t alpha = in.raw8();
-        std::uint32_t n = in.number();
-        if (in.failed()) return;
-        std::size_t count = std::min<std::size_t>(std::size_t(n) + 1, total - pos);
-        for (std::size_t i = pos; i < pos + count; ++i) {
-            pixels[i] = (pixels[i] & 0xFFFFFF) | (alpha << 24);
-        }
-        pos += count;
-    }
-}
 
 }  // namespace
 
@@ -104,7 +90,7 @@ PictureArray decodeFd(const BitReaderTables& tables, std::span<const std::uint8_
     if (!array.pixels) return array;
     BitReader in(tables, file.data() + kFdHeaderSize, file.data() + file.size());
     array.decoded = decodeColours(in, header->width, array.pixels.get(), array.size());
-    if (header->alpha && array.complete()) decodeAlpha(in, array);
+    if (header->alpha && array.complete()) decodeAlphaRuns(in, array, ZeroAlphaRuns::write);
     return array;
 }
 

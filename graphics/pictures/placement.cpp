@@ -4,31 +4,12 @@
 #include <cstring>
 
 #include "graphics/graphics.h"
+#include "graphics/pixel_memory.h"
 #include "graphics/pixels.h"
 
 namespace korvex {
 namespace {
 
-std::uint32_t load16(const std::uint8_t* p) {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-std::uint32_t load32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void store16(std::uint8_t* p, std::uint32_t v) {
-    auto w = static_cast<std::uint16_t>(v);
-    std::memcpy(p, &w, 2);
-}
-void store32(std::uint8_t* p, std::uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-constexpr std::uint32_t channel(std::uint32_t colour, int shift) {
-    return (colour >> shift) & 0xFF;
-}
 
 // A colour written as it is: a 32-bit frame receives the whole value.
 template <int Depth>

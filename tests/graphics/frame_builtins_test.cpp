@@ -13,28 +13,11 @@ namespace {
 
 using testing::TempGame;
 using testing::TestRuntime;
+using testing::boxes;
 using testing::titles;
 
 // Runs autoexec in a game folder prepared by the caller.
-struct Game {
-    TempGame folder;
-    std::vector<std::string> run(const std::string& autoexec) {
-        folder.writeScript("autoexec", autoexec + "\n call end\n");
-        test = std::make_unique<TestRuntime>(folder.root());
-        test->run(100000);
-        return test->lines();
-    }
-    Graphics& graphics() { return test->runtime().graphics(); }
-    std::unique_ptr<TestRuntime> test;
-};
-
-std::vector<std::string> boxes(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const auto& l : lines) {
-        if (l.rfind("box\t", 0) == 0) out.push_back(l);
-    }
-    return out;
-}
+using Game = testing::GameRun;
 
 TEST(FrameBuiltins, FrameMakesFramesInTheLowestFreeSlotAndFrameInfoReadsThem) {
     Game game;

@@ -343,6 +343,28 @@ TEST_F(ControlFixture, ErrorContextBuiltins) {
     EXPECT_EQ(host.boxes[0], "演算(+)エラー in 42(20:scene.src)|演算できない型です");
 }
 
+TEST(ControlBuiltins, CallBuiltinsWithoutACall) {
+    // At the top level there are no arguments; taking one anyway reports the
+    // empty stack and leaves the frame base at the bottom.
+    testing::FakeHost run = runSource(R"(
+        call argc
+        call title "{pop}"
+        push $0
+        call arg
+        call argc
+        call title "{pop}"
+        call end
+    )");
+    EXPECT_EQ(run.titleChanges, std::vector<std::string>{"0"});
+    EXPECT_EQ(run.boxes, std::vector<std::string>{"ngetvar in -1(25:autoexec)|パラメータがたりません"});
+}
+
+TEST(ControlBuiltins, ScriptNamesThatAreNoStrings) {
+    testing::FakeHost run = runSource("push 12\ncall chain");
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].substr(run.boxes[0].find('|') + 1, 25), "実行用ファイル(12)");
+}
+
 TEST_F(ControlFixture, TitleIgnoresNonStrings) {
     start("push 5\ncall title\npush 1.5\ncall int\ncall title \"{pop}\"\ncall end");
     runTurns();

@@ -75,4 +75,21 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::vector<std::string> boxes(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.rfind("box\t", 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> GameRun::run(const std::string& autoexec,
+                                      const std::function<void(Runtime&)>& prepare) {
+    folder.writeScript("autoexec", autoexec + "\n call end\n");
+    test = std::make_unique<TestRuntime>(folder.root());
+    if (prepare) prepare(test->runtime());
+    test->run(100000);
+    return test->lines();
+}
+
 }  // namespace korvex::testing

@@ -2,6 +2,8 @@
 // Test helpers: a temporary game folder with assembled scripts, and a
 // headless runtime whose message boxes and title changes are captured.
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -58,5 +60,20 @@ ScriptRun runScript(std::string_view autoexec, long maxTurns = 1'000'000);
 
 // The text of the title lines only ("title\t" removed).
 std::vector<std::string> titles(const std::vector<std::string>& lines);
+// The box lines only, whole.
+std::vector<std::string> boxes(const std::vector<std::string>& lines);
+
+// Runs an autoexec (with a final `call end`) in a fresh game and keeps the
+// runtime for a look inside afterwards.
+struct GameRun {
+    // `prepare` runs on the new runtime before the script starts.
+    std::vector<std::string> run(const std::string& autoexec,
+                                 const std::function<void(Runtime&)>& prepare = {});
+    Runtime& runtime() { return test->runtime(); }
+    Graphics& graphics() { return test->runtime().graphics(); }
+
+    TempGame folder;
+    std::unique_ptr<TestRuntime> test;
+};
 
 }  // namespace korvex::testing

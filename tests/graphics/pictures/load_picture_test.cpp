@@ -19,32 +19,21 @@
 namespace korvex {
 namespace {
 
+using testing::boxes;
+
 using testing::TempGame;
 using testing::TestRuntime;
 
 const BitReaderTables kTables;
 
-std::vector<std::string> boxes(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const auto& l : lines) {
-        if (l.rfind("box\t", 0) == 0) out.push_back(l);
-    }
-    return out;
-}
-
 // A game whose autoexec makes frame 0 (16 x 8, 32 bits, filled with
 // 0x010101) and then runs `script`.
-struct Game {
+// A 16 x 8 32-bit frame 0 filled with 0x010101, then the script.
+struct Game : testing::GameRun {
     std::vector<std::string> run(const std::string& script) {
-        folder.writeScript("autoexec", "call frame 16 8 32 2\ncall fill 0 0 0 16 8 65793\n" +
-                                           script + "\ncall end\n");
-        test = std::make_unique<TestRuntime>(folder.root());
-        test->run(100000);
-        return test->lines();
+        return GameRun::run("call frame 16 8 32 2\ncall fill 0 0 0 16 8 65793\n" + script);
     }
-    Frame& frame() { return *test->runtime().graphics().frames.get(0); }
-    TempGame folder;
-    std::unique_ptr<TestRuntime> test;
+    Frame& frame() { return *graphics().frames.get(0); }
 };
 
 pic::Image solid(int width, int height, std::uint32_t colour) {
