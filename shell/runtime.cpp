@@ -104,6 +104,7 @@ void Runtime::setWindowTitle(std::string_view title) {
 }
 
 bool Runtime::updateScreen() {
+    if (!options_.screenUpdates) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();

@@ -32,6 +32,10 @@ struct RunOptions {
     // When set: every present is written into this folder as
     // frame-NNNNN.png, NNNNN being the frame counter.
     std::filesystem::path dumpFrames;
+    // Off: the main loop runs as if no screen existed (no composition, no
+    // present, the frame counter still), for tests that look at the
+    // screen's state as the scripts left it.
+    bool screenUpdates = true;
 };
 
 class Runtime final : public Host, public platform::WindowEvents {

@@ -22,6 +22,7 @@ struct Scene {
     explicit Scene(const std::string& script) {
         folder.writeScript("autoexec", script + "\n call end\n");
         test = std::make_unique<TestRuntime>(folder.root());
+        test->screenUpdates = false;
         test->run(100000);
     }
     Graphics& graphics() { return test->runtime().graphics(); }

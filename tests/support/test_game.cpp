@@ -49,6 +49,7 @@ TestRuntime::TestRuntime(const std::filesystem::path& folder)
 ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;
     options.maxTurns = maxTurns;
+    options.screenUpdates = screenUpdates;
     return runtime_.run(options);
 }
 
@@ -88,6 +89,7 @@ std::vector<std::string> GameRun::run(const std::string& autoexec,
     folder.writeScript("autoexec", autoexec + "\n call end\n");
     test = std::make_unique<TestRuntime>(folder.root());
     if (prepare) prepare(test->runtime());
+    test->screenUpdates = false;
     test->run(100000);
     return test->lines();
 }

@@ -43,6 +43,8 @@ public:
     Runtime& runtime() { return runtime_; }
     Engine& engine() { return runtime_.engine(); }
     ExitStatus run(long maxTurns = 1'000'000);
+    // Off: no screen updates, so that the screen stays as the scripts left it.
+    bool screenUpdates = true;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 
@@ -63,8 +65,8 @@ std::vector<std::string> titles(const std::vector<std::string>& lines);
 // The box lines only, whole.
 std::vector<std::string> boxes(const std::vector<std::string>& lines);
 
-// Runs an autoexec (with a final `call end`) in a fresh game and keeps the
-// runtime for a look inside afterwards.
+// Runs an autoexec (with a final `call end`) in a fresh game without screen
+// updates and keeps the runtime for a look inside afterwards.
 struct GameRun {
     // `prepare` runs on the new runtime before the script starts.
     std::vector<std::string> run(const std::string& autoexec,
