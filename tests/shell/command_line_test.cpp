@@ -19,9 +19,24 @@ TEST(CommandLine, GameFolderDiscProbeAndOptions) {
     EXPECT_EQ(parseCommandLine({}).discProbe, "save\\b.txt");
 }
 
+TEST(CommandLine, ScreenshotOptions) {
+    CommandLine line = parseCommandLine(
+        {"--final-screenshot", "end.png", "--dump-frames", "frames", "--show-frame-rate", "game"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.finalScreenshot, "end.png");
+    EXPECT_EQ(line.dumpFrames, "frames");
+    EXPECT_TRUE(line.showFrameRate);
+    EXPECT_EQ(line.gameFolder, "game");
+    EXPECT_TRUE(parseCommandLine({}).finalScreenshot.empty());
+}
+
 TEST(CommandLine, Errors) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--max-turns"}, {"--max-turns", "0"}, {"--max-turns", "x"}, {"--bogus"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{{"--max-turns"},
+                                                           {"--max-turns", "0"},
+                                                           {"--max-turns", "x"},
+                                                           {"--bogus"},
+                                                           {"--final-screenshot"},
+                                                           {"--dump-frames", ""}}) {
         EXPECT_FALSE(parseCommandLine(args).error.empty()) << args[0];
     }
 }
