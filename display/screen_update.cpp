@@ -141,15 +141,13 @@ void present(Display& display, Screen& screen) {
                         display.graphics.ditherMatrix);
     }
     if (s.showFrameRate) drawStatisticsOverlay(display, screen);
-    // A new palette or brightness changes every pixel shown, not only the
-    // dirty ones: the whole screen goes out then, as it does without a
-    // dirty rectangle.
-    platform::PixelRect rect{0, 0, picture.width, picture.height};
-    if (!screen.dirty.empty() && s.paletteChanged == 0) {
-        rect = {screen.dirty.left, screen.dirty.top, screen.dirty.right - screen.dirty.left + 1,
-                screen.dirty.bottom - screen.dirty.top + 1};
-    }
-    handOff(display, screen, rect, s.showFrameRate);
+    // The whole screen goes out, not only the dirty rectangle: the
+    // composition redraws all of it, and sprites moved by spmove or by layer
+    // offsets, or showing across an edge, change pixels that the dirty
+    // rectangle does not cover (so do a new palette and brightness). The
+    // rectangle is still kept, as the drawing code marks it.
+    handOff(display, screen, platform::PixelRect{0, 0, picture.width, picture.height},
+            s.showFrameRate);
     ++s.presentCount;
 }
 

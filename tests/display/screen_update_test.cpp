@@ -68,22 +68,23 @@ TEST_F(ScreenUpdateTest, IdleFrameCounterAdvancesEvery33msAndWraps) {
     EXPECT_EQ(engine.frameCounter, (65534 + 29) & 0xFFFF);
 }
 
-TEST_F(ScreenUpdateTest, PresentShowsTheDirtyRectangleOrTheWholeScreen) {
+TEST_F(ScreenUpdateTest, PresentShowsTheWholeScreen) {
     Screen& s = makeTestScreen(8, 4, 32);
     fill(graphics, s.picture, 0, 0, 8, 4, 0x102030);
     engine.redrawRequest = 1;
     ASSERT_TRUE(updateAt(100));
     EXPECT_EQ(shown().width, 8);
     EXPECT_EQ(shown().at(7, 3), 0x102030u);
+    // Pixels outside the dirty rectangle (a sprite moved with spmove, say)
+    // are shown as well.
     fill(graphics, s.picture, 0, 0, 8, 4, 0xABCDEF);
     markScreenDirty(s, 2, 1);
     markScreenDirty(s, 3, 2);
     engine.redrawRequest = 1;
     ASSERT_TRUE(updateAt(200));
     EXPECT_EQ(shown().at(2, 1), 0xABCDEFu);
-    EXPECT_EQ(shown().at(3, 2), 0xABCDEFu);
-    EXPECT_EQ(shown().at(4, 2), 0x102030u);
-    EXPECT_EQ(shown().at(2, 0), 0x102030u);
+    EXPECT_EQ(shown().at(4, 2), 0xABCDEFu);
+    EXPECT_EQ(shown().at(0, 0), 0xABCDEFu);
     EXPECT_TRUE(s.dirty.empty());
 }
 
@@ -103,15 +104,13 @@ TEST_F(ScreenUpdateTest, ZoomTwoShowsEachPixelAsABlockOfFour) {
             ASSERT_EQ(shown().at(x, y), 0x010000u * (x / 2) + y / 2) << x << "," << y;
         }
     }
-    // A dirty pixel is shown doubled, nothing else changes.
+    // A changed pixel is shown doubled.
     putPixelRaw(s.picture, 4, 2, 0xFFFFFF);
-    putPixelRaw(s.picture, 0, 0, 0xFFFFFF);
-    markScreenDirty(s, 4, 2);
     engine.redrawRequest = 1;
     ASSERT_TRUE(updateAt(200));
     EXPECT_EQ(shown().at(8, 4), 0xFFFFFFu);
     EXPECT_EQ(shown().at(9, 5), 0xFFFFFFu);
-    EXPECT_EQ(shown().at(0, 0), 0u);
+    EXPECT_EQ(shown().at(7, 3), 0x010000u * 3 + 1);
     display.state.zoom = 1;
     engine.redrawRequest = 1;
     ASSERT_TRUE(updateAt(300));
