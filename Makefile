@@ -39,6 +39,8 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@if command -v valgrind >/dev/null; then echo "== bench/interpreter_instructions.sh"; \
+	  bench/interpreter_instructions.sh $(BUILD); fi
 
 clean:
 	rm -rf $(BUILD)

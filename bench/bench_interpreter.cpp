@@ -83,27 +83,31 @@ void runScriptLoop(benchmark::State& state, const char* source, const char* name
 
 void BM_CountingLoop(benchmark::State& state) { runScriptLoop(state, kCountingLoop, "korvex-bench-a"); }
 void BM_CallingLoop(benchmark::State& state) { runScriptLoop(state, kCallingLoop, "korvex-bench-b"); }
-BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CallingLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Both sides take the best of several repetitions: the machine's noise only
+// ever adds time.
+BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_CallingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-// Records nanoseconds per loop iteration of each benchmark.
+// Records the best nanoseconds per loop iteration of each benchmark.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nsPerIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            double seconds = run.GetAdjustedRealTime() / 1e3;  // the unit is ms
-            nsPerIteration[run.benchmark_name()] = seconds * 1e9 / kIterations;
+            if (run.run_type != Run::RT_Iteration) continue;
+            double ns = run.GetAdjustedRealTime() * 1e6 / kIterations;  // the unit is ms
+            std::string name = run.run_name.function_name;
+            if (!nsPerIteration.count(name) || ns < nsPerIteration[name]) nsPerIteration[name] = ns;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-// Lua's time per iteration for a loop, measured by Lua itself (best of 5).
+// Lua's time per iteration for a loop, measured by Lua itself (best of 7).
 double luaNsPerIteration(const std::string& body) {
     std::string program =
         "local best = math.huge\n"
-        "for round = 1, 5 do\n"
+        "for round = 1, 7 do\n"
         "  local t0 = os.clock()\n" + body +
         "  best = math.min(best, os.clock() - t0)\n"
         "end\n"
@@ -143,9 +147,9 @@ int main(int argc, char** argv) {
         const std::string& luaLocals;
         double target;
     } rows[] = {
-        {"(a) counting loop", "BM_CountingLoop/min_time:1.000", kLuaCountingGlobals,
+        {"(a) counting loop", "BM_CountingLoop", kLuaCountingGlobals,
          kLuaCountingLocals, 2.5},
-        {"(b) loop with a call", "BM_CallingLoop/min_time:1.000", kLuaCallingGlobals,
+        {"(b) loop with a call", "BM_CallingLoop", kLuaCallingGlobals,
          kLuaCallingLocals, 1.2},
     };
     std::printf("\n%-22s %12s %14s %8s %8s %14s\n", "ns per iteration", "korvex", "Lua (tables)",

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The interpreter benchmark's two loops counted in machine instructions with
+# callgrind (repeatable, unlike times on a shared machine), against Lua 5.4
+# running the same loops with its variables in tables, as ours are.
+#   usage: bench/interpreter_instructions.sh [BUILD_DIR]
+set -euo pipefail
+build=${1:-build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+game() {  # game NAME SOURCE: an assembled autoexec in $work/NAME
+    mkdir -p "$work/$1/obj"
+    printf '%s\n' "$2" > "$work/$1.s"
+    "$build/korvex-asm" "$work/$1.s" -o "$work/$1/obj/autoexec.o"
+}
+game empty 'call end'
+game counting '
+    push $0
+    push 0
+    assign
+loop:
+    push $0
+    inc
+    push @loop
+    push $0
+    push 2000000
+    lt
+    call nifgoto
+    call end'
+game calling '
+    push $0
+    push 0
+    assign
+loop:
+    push $0
+    gosub @sub
+    push $0
+    inc
+    push @loop
+    push $0
+    push 2000000
+    lt
+    call nifgoto
+    call end
+sub:
+    push $1
+    call arg
+    call return'
+echo 'N = 0' > "$work/empty.lua"
+echo 'N = 2000000 i = 0 while i < N do i = i + 1 end' > "$work/counting.lua"
+echo 'N = 2000000 function f(x) y = x end i = 0 while i < N do f(i) i = i + 1 end' > "$work/calling.lua"
+
+count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+base=$(count "$build/korvex" --headless "$work/empty")
+luaBase=$(count lua5.4 "$work/empty.lua")
+printf '%-22s %10s %10s %8s %8s\n' "instructions/iteration" korvex Lua ratio target
+for loop in counting calling; do
+    ours=$(count "$build/korvex" --headless "$work/$loop")
+    lua=$(count lua5.4 "$work/$loop.lua")
+    target=$([ $loop = counting ] && echo 2.5 || echo 1.2)
+    awk -v o="$ours" -v b="$base" -v l="$lua" -v lb="$luaBase" -v n="$loop" -v t="$target" \
+        'BEGIN { k = (o - b) / 2e6; u = (l - lb) / 2e6;
+                 printf "%-22s %10.0f %10.0f %8.2f %8.2f\n", n, k, u, k / u, t }'
+done
