@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/best_times.h"
 #include "display/brightness.h"
 #include "script/random.h"
 
@@ -93,27 +94,13 @@ BENCHMARK(BM_table16);
 BENCHMARK(BM_perPixel16);
 BENCHMARK(BM_dither24);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            double t = run.GetAdjustedRealTime();
-            std::string name = run.run_name.function_name;
-            if (!times.count(name) || t < times[name]) times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvex::bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
+    auto& t = reporter;
     if (t["BM_table32"] > 0 && t["BM_table16"] > 0 && t["BM_memcpy32"] > 0) {
         std::printf("32-bit table path: %6.2f x faster than per pixel, %6.2f x memcpy\n",
                     t["BM_perPixel32"] / t["BM_table32"], t["BM_table32"] / t["BM_memcpy32"]);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/best_times.h"
 #include "graphics/display_list.h"
 #include "graphics/graphics.h"
 #include "graphics/pixels.h"
@@ -156,25 +157,11 @@ BENCHMARK(BM_compose<Mask::noisy, true>)
 BENCHMARK(BM_sdl<Mask::noisy, true>)->Name("sdl/scaled/noisy")->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's best time per iteration (ms) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            double t = run.GetAdjustedRealTime();
-            std::string name = run.benchmark_name();
-            if (!times.count(name) || t < times[name]) times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvex::bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Pair {
         const char* ours;
@@ -185,7 +172,7 @@ int main(int argc, char** argv) {
          {Pair{"compose/smooth", "sdl/smooth", 1.0}, Pair{"compose/noisy", "sdl/noisy", 1.0},
           Pair{"compose/scaled/smooth", "sdl/scaled/smooth", 0.25},
           Pair{"compose/scaled/noisy", "sdl/scaled/noisy", 0.25}}) {
-        double ours = reporter.times[p.ours], sdl = reporter.times[p.sdl];
+        double ours = reporter[p.ours], sdl = reporter[p.sdl];
         if (ours <= 0 || sdl <= 0) continue;
         std::printf("%-22s %7.3f ms per frame, SDL %7.3f ms: %5.2f x SDL (target at most %.2f)\n",
                     p.ours, ours, sdl, ours / sdl, p.target);

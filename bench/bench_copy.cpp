@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/best_times.h"
 #include "graphics/graphics.h"
 #include "graphics/pixels.h"
 #include "graphics/rect_copies.h"
@@ -98,31 +99,16 @@ BENCHMARK(BM_tcopyPerPixel);
 BENCHMARK(BM_tcopyAlpha);
 
 // Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            // The best of the repetitions.
-            double t = run.GetAdjustedRealTime();
-            std::string name = run.run_name.function_name;
-            if (!times.count(name) || t < times[name]) times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvex::bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double reference = reporter.times["BM_memcpy"];
+    double reference = reporter["BM_memcpy"];
     if (reference > 0) {
         for (const char* name : {"BM_copy", "BM_tcopy", "BM_tcopyPerPixel", "BM_tcopyAlpha"}) {
-            std::printf("%-18s %6.2f x memcpy\n", name, reporter.times[name] / reference);
+            std::printf("%-18s %6.2f x memcpy\n", name, reporter[name] / reference);
         }
         std::printf("opaque copy target: at most 1.20 x memcpy\n");
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "bench/best_times.h"
 #include "shell/runtime.h"
 #include "tools/assembly/assembler.h"
 
@@ -88,21 +89,6 @@ void BM_CallingLoop(benchmark::State& state) { runScriptLoop(state, kCallingLoop
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_CallingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-// Records the best nanoseconds per loop iteration of each benchmark.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            double ns = run.GetAdjustedRealTime() * 1e6 / kIterations;  // the unit is ms
-            std::string name = run.run_name.function_name;
-            if (!nsPerIteration.count(name) || ns < nsPerIteration[name]) nsPerIteration[name] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Lua's time per iteration for a loop, measured by Lua itself (best of 7).
 double luaNsPerIteration(const std::string& body) {
     std::string program =
@@ -137,8 +123,8 @@ const std::string kLuaCallingLocals =
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    korvex::bench::BestTimes best;
+    benchmark::RunSpecifiedBenchmarks(&best);
 
     struct Row {
         const char* name;
@@ -155,7 +141,7 @@ int main(int argc, char** argv) {
     std::printf("\n%-22s %12s %14s %8s %8s %14s\n", "ns per iteration", "korvex", "Lua (tables)",
                 "ratio", "target", "Lua (locals)");
     for (const Row& row : rows) {
-        double ours = recorder.nsPerIteration[row.benchmark];
+        double ours = best[row.benchmark] * 1e6 / kIterations;  // ms per run
         double lua = luaNsPerIteration(row.luaTables);
         double luaLocals = luaNsPerIteration(row.luaLocals);
         if (lua <= 0) {

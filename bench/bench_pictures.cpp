@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/best_times.h"
 #include "graphics/graphics.h"
 #include "graphics/pictures/bit_reader.h"
 #include "graphics/pictures/load_picture.h"
@@ -83,30 +84,20 @@ BENCHMARK(BM_png);
 BENCHMARK(BM_fc);
 BENCHMARK(BM_fd);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvex::bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Files& f = files();
     std::printf("sizes: PNG %zu bytes, FC %zu bytes (%.2f x PNG), FD %zu bytes (%.2f x PNG)\n",
                 f.png.size(), f.fc.size(), double(f.fc.size()) / double(f.png.size()), f.fd.size(),
                 double(f.fd.size()) / double(f.png.size()));
-    const double reference = reporter.times["BM_png"];
+    const double reference = reporter["BM_png"];
     if (reference > 0) {
         for (const char* name : {"BM_fc", "BM_fd"}) {
-            std::printf("%-6s %6.2f x libpng\n", name, reporter.times[name] / reference);
+            std::printf("%-6s %6.2f x libpng\n", name, reporter[name] / reference);
         }
         std::printf("target: at most 1.00 x libpng (aim 0.50)\n");
     }

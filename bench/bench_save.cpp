@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/best_times.h"
 #include "script/save_encoding.h"
 
 namespace {
@@ -61,19 +62,6 @@ BENCHMARK(oneScanPerValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(onePass)->Unit(benchmark::kMillisecond);
 
 // The console output, and the time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ratio() const { return seconds_.at("oneScanPerValue") / seconds_.at("onePass"); }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,10 +70,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvex::bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("save encoding, 1 MiB: one pass is %.1f times faster than 256 scans\n",
-                reporter.ratio());
+                reporter["oneScanPerValue"] / reporter["onePass"]);
     benchmark::Shutdown();
     return 0;
 }
