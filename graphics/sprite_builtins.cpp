@@ -18,14 +18,6 @@ Sprite* spriteOf(Graphics& graphics, std::int32_t n) {
     return graphics.screen ? graphics.screen->sprite(n) : nullptr;
 }
 
-void builtinScreen(Graphics& graphics, ScriptTask& task) {
-    std::int32_t spriteCount = ngetint(task);
-    std::int32_t bitsPerPixel = ngetint(task);
-    std::int32_t height = ngetint(task);
-    std::int32_t width = ngetint(task);
-    makeScreen(graphics, task.engine, width, height, bitsPerPixel, spriteCount);
-}
-
 void builtinSpSource(Graphics& graphics, ScriptTask& task) {
     std::int32_t srcH = ngetint(task);
     std::int32_t srcW = ngetint(task);
@@ -134,7 +126,6 @@ void builtinSpWave(Graphics& graphics, ScriptTask& task) {
 }  // namespace
 
 void registerSpriteBuiltins(BuiltinTable& table, Graphics& graphics) {
-    table.add<builtinScreen>(0x300, graphics);
     table.add<builtinSpSource>(0x301, graphics);
     table.add<builtinSpPut>(0x302, graphics);
     table.add<builtinSpGet>(0x303, graphics);

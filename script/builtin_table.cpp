@@ -1,5 +1,6 @@
 #include "script/builtin_table.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "platform/text_encoding.h"
@@ -9,7 +10,9 @@
 namespace korvex {
 
 void BuiltinTable::set(std::int32_t code, Thunk fn, void* state) {
-    entries_.at(static_cast<std::size_t>(code)) = Entry{fn, state};
+    Entry& entry = entries_.at(static_cast<std::size_t>(code));
+    assert(entry.fn == nullptr && "two subsystems register the same builtin code");
+    entry = Entry{fn, state};
 }
 
 // A code that no subsystem registered is a runtime error of the calling task,

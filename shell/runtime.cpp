@@ -45,7 +45,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
-    registerScreenBuiltin(engine_.builtins, display_);  // after the sprites' own 0x300
+    registerScreenBuiltin(engine_.builtins, display_);
     // The game clock's source is chosen before any task runs.
     detectProcessor();
     startDisplay(display_);
