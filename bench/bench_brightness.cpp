@@ -71,21 +71,11 @@ void BM_memcpy32(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-void BM_table32(benchmark::State& s) {
-    brightness<true>(s, 32, 2);
-}
-void BM_perPixel32(benchmark::State& s) {
-    brightness<false>(s, 32, 2);
-}
-void BM_table16(benchmark::State& s) {
-    brightness<true>(s, 16, 2);
-}
-void BM_perPixel16(benchmark::State& s) {
-    brightness<false>(s, 16, 2);
-}
-void BM_dither24(benchmark::State& s) {
-    brightness<true>(s, 24, 0);
-}
+void BM_table32(benchmark::State& s) { brightness<true>(s, 32, 2); }
+void BM_perPixel32(benchmark::State& s) { brightness<false>(s, 32, 2); }
+void BM_table16(benchmark::State& s) { brightness<true>(s, 16, 2); }
+void BM_perPixel16(benchmark::State& s) { brightness<false>(s, 16, 2); }
+void BM_dither24(benchmark::State& s) { brightness<true>(s, 24, 0); }
 
 BENCHMARK(BM_memcpy32);
 BENCHMARK(BM_table32);

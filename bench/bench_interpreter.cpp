@@ -71,19 +71,25 @@ std::filesystem::path writeGame(const char* name, const char* source) {
     korvex::assembly::Assembly a = korvex::assembly::assemble(source);
     if (!a.ok()) throw std::runtime_error(a.errors[0]);
     std::ofstream(folder / "obj/autoexec.o", std::ios::binary)
-        .write(reinterpret_cast<const char*>(a.bytes.data()), static_cast<std::streamsize>(a.bytes.size()));
+        .write(reinterpret_cast<const char*>(a.bytes.data()),
+               static_cast<std::streamsize>(a.bytes.size()));
     return folder;
 }
 
 void runScriptLoop(benchmark::State& state, const char* source, const char* name) {
     std::filesystem::path folder = writeGame(name, source);
-    for (auto _ : state) runGame(folder);
+    for (auto _ : state)
+        runGame(folder);
     state.SetItemsProcessed(state.iterations() * kIterations);
     std::filesystem::remove_all(folder);
 }
 
-void BM_CountingLoop(benchmark::State& state) { runScriptLoop(state, kCountingLoop, "korvex-bench-a"); }
-void BM_CallingLoop(benchmark::State& state) { runScriptLoop(state, kCallingLoop, "korvex-bench-b"); }
+void BM_CountingLoop(benchmark::State& state) {
+    runScriptLoop(state, kCountingLoop, "korvex-bench-a");
+}
+void BM_CallingLoop(benchmark::State& state) {
+    runScriptLoop(state, kCallingLoop, "korvex-bench-b");
+}
 // Both sides take the best of several repetitions: the machine's noise only
 // ever adds time.
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
@@ -94,10 +100,12 @@ double luaNsPerIteration(const std::string& body) {
     std::string program =
         "local best = math.huge\n"
         "for round = 1, 7 do\n"
-        "  local t0 = os.clock()\n" + body +
+        "  local t0 = os.clock()\n" +
+        body +
         "  best = math.min(best, os.clock() - t0)\n"
         "end\n"
-        "io.write(string.format('%.6f', best * 1e9 / " + std::to_string(kIterations) + "))\n";
+        "io.write(string.format('%.6f', best * 1e9 / " +
+        std::to_string(kIterations) + "))\n";
     std::string path = (std::filesystem::temp_directory_path() / "korvex-bench.lua").string();
     std::ofstream(path) << program;
     FILE* pipe = popen(("lua5.4 " + path).c_str(), "r");
@@ -133,10 +141,8 @@ int main(int argc, char** argv) {
         const std::string& luaLocals;
         double target;
     } rows[] = {
-        {"(a) counting loop", "BM_CountingLoop", kLuaCountingGlobals,
-         kLuaCountingLocals, 2.5},
-        {"(b) loop with a call", "BM_CallingLoop", kLuaCallingGlobals,
-         kLuaCallingLocals, 1.2},
+        {"(a) counting loop", "BM_CountingLoop", kLuaCountingGlobals, kLuaCountingLocals, 2.5},
+        {"(b) loop with a call", "BM_CallingLoop", kLuaCallingGlobals, kLuaCallingLocals, 1.2},
     };
     std::printf("\n%-22s %12s %14s %8s %8s %14s\n", "ns per iteration", "korvex", "Lua (tables)",
                 "ratio", "target", "Lua (locals)");

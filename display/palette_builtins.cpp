@@ -10,9 +10,7 @@
 namespace korvex {
 namespace {
 
-std::int32_t clamp255(std::int32_t v) {
-    return std::clamp(v, 0, 255);
-}
+std::int32_t clamp255(std::int32_t v) { return std::clamp(v, 0, 255); }
 
 void builtinRgb(ScriptTask& task) {
     std::int32_t blue = clamp255(ngetint(task));

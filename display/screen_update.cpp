@@ -37,9 +37,7 @@ ScreenPixels pixelsOf(Frame& picture) {
     return p;
 }
 
-std::size_t roundUp4(std::size_t n) {
-    return (n + 3) & ~std::size_t{3};
-}
+std::size_t roundUp4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
 // The doubled picture of zoom 2: every pixel written twice into row 2y, and
 // that row copied into row 2y + 1. Rows keep their bottom-up order.

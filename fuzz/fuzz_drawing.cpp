@@ -57,37 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             x = in.int32();
         auto colour = static_cast<std::uint32_t>(v[6]);
         switch ((op >> 4) % 10) {
-            case 0:
-                putPixel(g, a, v[0], v[1], colour);
-                break;
-            case 1:
-                line(g, a, v[0], v[1], v[2], v[3], colour);
-                break;
-            case 2:
-                fill(g, a, v[0], v[1], v[2], v[3], colour);
-                break;
-            case 3:
-                alphaFill(g, a, v[0], v[1], v[2], v[3], colour);
-                break;
-            case 4:
-                copy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]);
-                break;
-            case 5:
-                transparentCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]);
-                break;
-            case 6:
-                invertedCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]);
-                break;
-            case 7:
-                tintedCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5], colour);
-                break;
+            case 0: putPixel(g, a, v[0], v[1], colour); break;
+            case 1: line(g, a, v[0], v[1], v[2], v[3], colour); break;
+            case 2: fill(g, a, v[0], v[1], v[2], v[3], colour); break;
+            case 3: alphaFill(g, a, v[0], v[1], v[2], v[3], colour); break;
+            case 4: copy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]); break;
+            case 5: transparentCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]); break;
+            case 6: invertedCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5]); break;
+            case 7: tintedCopy(g, a, v[0], v[1], b, v[2], v[3], v[4], v[5], colour); break;
             case 8:
                 a.paletteFirst = v[0], a.paletteCount = v[1], a.paletteBase = v[2] & 0xFF;
                 rebuildRemapTable(g, a);
                 break;
-            case 9:
-                (void)getPixel(a, v[0], v[1]);
-                break;
+            case 9: (void)getPixel(a, v[0], v[1]); break;
         }
     }
     return 0;

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (task->returnDepth < 0 || task->returnDepth > korvex::kStackSize) std::abort();
     }
     task.reset();
-    for (auto& other : engine.taskTable) other.reset();
+    for (auto& other : engine.taskTable)
+        other.reset();
     engine.globalVariables.reset(engine.cellPool);
     if (engine.cellPool.inUse() != 0) std::abort();
     return 0;

@@ -74,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.empty()) {
         DisplayState& s = display.state;
         switch (in.byte() % 6) {
-            case 0:
-                s.zoom = in.byte() % 3;
-                break;
+            case 0: s.zoom = in.byte() % 3; break;
             case 1:
                 s.screenBrightness = in.int32() % 2048;
                 s.brightnessFadeFrom = s.screenBrightness;
@@ -96,9 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 graphics.systemPalette.fadeEndTime[i] = in.int32();
                 break;
             }
-            case 4:
-                markScreenDirty(*graphics.screen, in.int32() % 400, in.int32() % 400);
-                break;
+            case 4: markScreenDirty(*graphics.screen, in.int32() % 400, in.int32() % 400); break;
             default:
                 engine.redrawRequest = in.byte() & 1;
                 s.paletteChanged = in.byte() & 1;

@@ -8,9 +8,7 @@
 namespace korvex {
 namespace {
 
-std::uint32_t ngetcolour(ScriptTask& task) {
-    return static_cast<std::uint32_t>(ngetint(task));
-}
+std::uint32_t ngetcolour(ScriptTask& task) { return static_cast<std::uint32_t>(ngetint(task)); }
 
 void builtinPset(Graphics& graphics, ScriptTask& task) {
     std::uint32_t colour = ngetcolour(task);

@@ -123,17 +123,10 @@ void builtinFrameInfo(Graphics& graphics, ScriptTask& task) {
         return;
     }
     switch (selector) {
-        case 0:
-            pushInt(task, frame->width);
-            break;
-        case 1:
-            pushInt(task, frame->height);
-            break;
-        case 2:
-            pushInt(task, frame->bitsPerPixel);
-            break;
-        default:
-            break;  // no value
+        case 0: pushInt(task, frame->width); break;
+        case 1: pushInt(task, frame->height); break;
+        case 2: pushInt(task, frame->bitsPerPixel); break;
+        default: break;  // no value
     }
 }
 

@@ -23,6 +23,8 @@ inline void store16(std::uint8_t* p, std::uint32_t v) {
 inline void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 // The 8-bit channel at `shift` (0 blue, 8 green, 16 red, 24 alpha).
-constexpr std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+constexpr std::uint32_t channel(std::uint32_t colour, int shift) {
+    return (colour >> shift) & 0xFF;
+}
 
 }  // namespace korvex

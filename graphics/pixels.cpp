@@ -12,8 +12,6 @@ namespace {
 
 using Wide = std::int64_t;
 
-
-
 // The 16- and 24-bit blend: (src a + dst (256 - a)) >> 8 per channel.
 std::uint32_t blend256(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
     return (src * a + dst * (256 - a)) >> 8;
@@ -41,9 +39,7 @@ void blendPixel(const Graphics& graphics, Frame& frame, std::int32_t x, std::int
     std::uint8_t* p = frame.pixelAddress(x, y);
     std::uint32_t a = colour >> 24;
     switch (frame.bitsPerPixel) {
-        case 8:
-            *p = translucentIndex(graphics, frame, x, y, colour);
-            break;
+        case 8: *p = translucentIndex(graphics, frame, x, y, colour); break;
         case 16: {
             if (colour >= 0x1000000) {
                 colour = blendColour256(colour, frame.pixelToColour(load16(p)), a);
@@ -89,9 +85,7 @@ void alphaBlendPixel(Frame& frame, std::uint8_t* p, std::uint32_t colour) {
                 p[i] = static_cast<std::uint8_t>(blend256(channel(colour, 8 * i), p[i], a));
             }
             break;
-        case 32:
-            store32(p, blendColour256(colour, load32(p) & 0xFFFFFF, a));
-            break;
+        case 32: store32(p, blendColour256(colour, load32(p) & 0xFFFFFF, a)); break;
     }
 }
 
@@ -120,9 +114,7 @@ void finishRect(const Graphics& graphics, Frame& frame, const Rect& r) {
     markDirty(graphics, frame, saturate(r.x + r.w), saturate(r.y + r.h));
 }
 
-bool isEmpty(const Rect& r) {
-    return r.w <= 0 || r.h <= 0;
-}
+bool isEmpty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 // Every pixel of the rectangle set to one pixel value, row by row.
 void fillRows(Frame& frame, const Rect& r, std::uint32_t colour) {
@@ -131,9 +123,7 @@ void fillRows(Frame& frame, const Rect& r, std::uint32_t colour) {
     for (auto y = static_cast<std::int32_t>(r.y); y < r.y + r.h; ++y) {
         std::uint8_t* p = frame.pixelAddress(x, y);
         switch (frame.bitsPerPixel) {
-            case 8:
-                std::memset(p, static_cast<std::uint8_t>(colour), w);
-                break;
+            case 8: std::memset(p, static_cast<std::uint8_t>(colour), w); break;
             case 16: {
                 std::uint32_t pixel = frame.colourToPixel(colour);
                 for (std::size_t i = 0; i < w; ++i)
@@ -165,9 +155,7 @@ Huge floorDiv(Huge a, Huge b) {
 }
 
 // Coordinate i of n + 1 points from a to a + d, rounded to the nearest pixel.
-Huge linePoint(Wide a, Wide d, Wide n, Wide i) {
-    return a + floorDiv(n / 2 + Huge{i} * d, n);
-}
+Huge linePoint(Wide a, Wide d, Wide n, Wide i) { return a + floorDiv(n / 2 + Huge{i} * d, n); }
 
 // The first i in 0..n for which holds(i), given that holds is false then
 // true along i; n + 1 when it never holds.
@@ -207,14 +195,10 @@ std::uint32_t getPixel(const Frame& frame, std::int32_t x, std::int32_t y) {
     if (!frame.contains(x, y)) return 0;
     const std::uint8_t* p = frame.pixelAddress(x, y);
     switch (frame.bitsPerPixel) {
-        case 8:
-            return frame.palette[*p];
-        case 16:
-            return frame.pixelToColour(load16(p));
-        case 24:
-            return static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
-        case 32:
-            return load32(p);
+        case 8: return frame.palette[*p];
+        case 16: return frame.pixelToColour(load16(p));
+        case 24: return static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+        case 32: return load32(p);
     }
     return 0;
 }
@@ -223,20 +207,14 @@ void putPixelRaw(Frame& frame, std::int32_t x, std::int32_t y, std::uint32_t col
     if (!frame.contains(x, y)) return;
     std::uint8_t* p = frame.pixelAddress(x, y);
     switch (frame.bitsPerPixel) {
-        case 8:
-            *p = static_cast<std::uint8_t>(colour);
-            break;
-        case 16:
-            store16(p, frame.colourToPixel(colour));
-            break;
+        case 8: *p = static_cast<std::uint8_t>(colour); break;
+        case 16: store16(p, frame.colourToPixel(colour)); break;
         case 24:
             p[0] = static_cast<std::uint8_t>(colour);
             p[1] = static_cast<std::uint8_t>(colour >> 8);
             p[2] = static_cast<std::uint8_t>(colour >> 16);
             break;
-        case 32:
-            store32(p, colour);
-            break;
+        case 32: store32(p, colour); break;
     }
 }
 

@@ -145,8 +145,7 @@ bool transparentRows(Frame& destination, const Frame& source, const CopyRect& r)
                     transparentRow32(d, s, w);
                 }
                 break;
-            default:
-                return false;
+            default: return false;
         }
     }
     return true;

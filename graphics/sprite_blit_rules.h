@@ -38,9 +38,7 @@ inline std::uint32_t load32(const std::uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store32(std::uint8_t* p, std::uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
+inline void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 // The blended index of source index p over destination index d.
 inline std::uint8_t blendIndex(const Frame& source, std::uint8_t p, std::uint8_t d) {
@@ -86,8 +84,7 @@ inline void storePixel(std::uint8_t* d, const std::uint8_t* s, std::int32_t bits
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

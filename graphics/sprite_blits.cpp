@@ -19,9 +19,7 @@ namespace {
 __m128i load128(const std::uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-void store128(std::uint8_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
+void store128(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Two vectors of pixels whose skip masks are ka and kb (all ones where the
 // destination stays): stored whole when nothing is skipped, left alone when
@@ -127,12 +125,8 @@ void blitRow(std::uint8_t* d, const std::uint8_t* s, std::size_t n, std::int32_t
                 row8Blend(d, s, n, source);
             }
             break;
-        case 16:
-            opaque ? fastCopy(d, s, bytes) : row16Key(d, s, n, key);
-            break;
-        case 24:
-            opaque ? fastCopy(d, s, bytes) : row24Key(d, s, n, key);
-            break;
+        case 16: opaque ? fastCopy(d, s, bytes) : row16Key(d, s, n, key); break;
+        case 24: opaque ? fastCopy(d, s, bytes) : row24Key(d, s, n, key); break;
         case 32:
             if (Kind == BlitKind::sameSize) {
                 row32LowKey(d, s, n);
@@ -140,8 +134,7 @@ void blitRow(std::uint8_t* d, const std::uint8_t* s, std::size_t n, std::int32_t
                 opaque ? fastCopy(d, s, bytes) : row32WholeKey(d, s, n, key);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -166,8 +159,7 @@ void gatherRow(std::uint8_t* buf, const std::uint8_t* row, const std::vector<std
             for (std::size_t k = 0; k < n; ++k)
                 std::memcpy(buf + 4 * k, row + 4 * columns[k], 4);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

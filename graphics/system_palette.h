@@ -15,18 +15,10 @@ constexpr std::uint32_t paletteEntry(std::uint8_t blue, std::uint8_t green, std:
     return static_cast<std::uint32_t>(blue) | static_cast<std::uint32_t>(green) << 8 |
            static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(flags) << 24;
 }
-constexpr std::uint8_t entryBlue(std::uint32_t e) {
-    return static_cast<std::uint8_t>(e);
-}
-constexpr std::uint8_t entryGreen(std::uint32_t e) {
-    return static_cast<std::uint8_t>(e >> 8);
-}
-constexpr std::uint8_t entryRed(std::uint32_t e) {
-    return static_cast<std::uint8_t>(e >> 16);
-}
-constexpr std::uint8_t entryFlags(std::uint32_t e) {
-    return static_cast<std::uint8_t>(e >> 24);
-}
+constexpr std::uint8_t entryBlue(std::uint32_t e) { return static_cast<std::uint8_t>(e); }
+constexpr std::uint8_t entryGreen(std::uint32_t e) { return static_cast<std::uint8_t>(e >> 8); }
+constexpr std::uint8_t entryRed(std::uint32_t e) { return static_cast<std::uint8_t>(e >> 16); }
+constexpr std::uint8_t entryFlags(std::uint32_t e) { return static_cast<std::uint8_t>(e >> 24); }
 
 struct SystemPalette {
     std::array<std::uint32_t, 256> entries{};  // blue, green, red, flags; all zero at start

@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::int32_t kNoMatchDistance = 0x30000;
 
-std::int32_t square(std::int32_t v) {
-    return v * v;
-}
+std::int32_t square(std::int32_t v) { return v * v; }
 
 std::int32_t colourDistance(std::uint32_t a, std::uint32_t b) {
     return square(entryBlue(a) - entryBlue(b)) + square(entryGreen(a) - entryGreen(b)) +

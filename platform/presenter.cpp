@@ -7,23 +7,18 @@ namespace {
 
 // A 5-bit channel widened to 8 bits with its top bits repeated, so that 31
 // becomes 255.
-constexpr std::uint32_t widen5(std::uint32_t c) {
-    return c << 3 | c >> 2;
-}
+constexpr std::uint32_t widen5(std::uint32_t c) { return c << 3 | c >> 2; }
 
 std::uint32_t readPixel(const DibPicture& picture, const std::uint8_t* p) {
     switch (picture.bitsPerPixel) {
-        case 8:
-            return picture.colours ? (*picture.colours)[*p] & 0xFFFFFF : 0;
+        case 8: return picture.colours ? (*picture.colours)[*p] & 0xFFFFFF : 0;
         case 16: {
             std::uint32_t w = p[0] | p[1] << 8;
             return widen5(w >> 10 & 31) << 16 | widen5(w >> 5 & 31) << 8 | widen5(w & 31);
         }
         case 24:
-        case 32:
-            return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
-        default:
-            return 0;
+        case 32: return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+        default: return 0;
     }
 }
 

@@ -158,5 +158,4 @@ ValueArray* ngetbody(ScriptTask& task) {
     return findOrCreateVariable(task, *v);
 }
 
-
 }  // namespace korvex

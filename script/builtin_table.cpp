@@ -19,9 +19,10 @@ void BuiltinTable::set(std::int32_t code, Thunk fn, void* state) {
 // reported like a strange instruction at the call's offset.
 void BuiltinTable::unknown(ScriptTask& task, std::int32_t code) {
     char text[160];
-    std::snprintf(text, sizeof text,
-                  platform::sjis("アドレス%5d : 未定義の組み込み命令「%x」を呼び出しました").c_str(),
-                  task.object.pc - 5, static_cast<unsigned>(code));
+    std::snprintf(
+        text, sizeof text,
+        platform::sjis("アドレス%5d : 未定義の組み込み命令「%x」を呼び出しました").c_str(),
+        task.object.pc - 5, static_cast<unsigned>(code));
     scriptError(task, platform::sjis("実行時のエラー"), text);
 }
 

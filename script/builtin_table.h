@@ -16,12 +16,14 @@ public:
     // Registers a handler `void fn(ScriptTask&)`.
     template <auto Fn>
     void add(std::int32_t code) {
-        set(code, [](void*, ScriptTask& task) { Fn(task); }, nullptr);
+        set(
+            code, [](void*, ScriptTask& task) { Fn(task); }, nullptr);
     }
     // Registers a handler `void fn(State&, ScriptTask&)` bound to a subsystem.
     template <auto Fn, class State>
     void add(std::int32_t code, State& state) {
-        set(code, [](void* s, ScriptTask& task) { Fn(*static_cast<State*>(s), task); }, &state);
+        set(
+            code, [](void* s, ScriptTask& task) { Fn(*static_cast<State*>(s), task); }, &state);
     }
 
     bool has(std::int32_t code) const {

@@ -16,7 +16,8 @@ void CellPool::init(std::int32_t capacity) {
 
 std::int32_t CellPool::inUse() const {
     std::int32_t free = 0;
-    for (std::int32_t i = freeList_ ? freeList_[0] : -1; i >= 0; i = freeList_[i + 1]) ++free;
+    for (std::int32_t i = freeList_ ? freeList_[0] : -1; i >= 0; i = freeList_[i + 1])
+        ++free;
     return capacity_ - free;
 }
 

@@ -96,7 +96,8 @@ void builtinChain(ScriptTask& task) {
 void builtinSpawn(ScriptTask& task) {
     Engine& engine = task.engine;
     std::int32_t slot = 0;
-    while (slot < kTaskCount && engine.taskTable[slot]) ++slot;
+    while (slot < kTaskCount && engine.taskTable[slot])
+        ++slot;
     if (slot == kTaskCount) {
         OwnedCell dropped = takeValue(task);
         pushInt(task, -1);
@@ -105,7 +106,8 @@ void builtinSpawn(ScriptTask& task) {
     auto child = std::make_unique<ScriptTask>(engine);
     // Every cell of the frame but the lowest moves over; the name comes off
     // last and ends up on top of the new stack.
-    while (task.frameCells() > 1) child->push(ngetvar(task));
+    while (task.frameCells() > 1)
+        child->push(ngetvar(task));
     OwnedCell name(engine.cellPool, child->pop());
     if (!child->stackEmpty()) child->frameBase[child->frameDepth++] = child->paramTop;
     if (!loadNamed(*child, name)) {

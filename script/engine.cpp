@@ -12,7 +12,8 @@ Engine::Engine(Host& host, GameFiles files) : host(host), files(std::move(files)
 }
 
 Engine::~Engine() {
-    for (auto& task : taskTable) task.reset();
+    for (auto& task : taskTable)
+        task.reset();
     globalVariables.reset(cellPool);
 }
 

@@ -17,7 +17,8 @@ std::int32_t readInt32(const std::uint8_t* p) {
 // Four ASCII digits as a variable number (any bytes are taken as digits).
 std::int32_t readDigits(const std::uint8_t* p) {
     std::int32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v * 10 + (p[i] - '0');
+    for (int i = 0; i < 4; ++i)
+        v = v * 10 + (p[i] - '0');
     return v;
 }
 
@@ -62,8 +63,7 @@ void appendRecordText(ScriptTask& task, const std::uint8_t* p, const std::uint8_
                 p += 13;
                 break;
             }
-            default:
-                out += static_cast<char>(*p++);
+            default: out += static_cast<char>(*p++);
         }
     }
 }

@@ -16,8 +16,8 @@ struct GameFiles {
     explicit GameFiles(std::filesystem::path programFolder)
         : program(programFolder), install(std::move(programFolder)) {}
 
-    platform::GameFolder program;             // the current folder of the game
-    platform::GameFolder install;             // base of data\ and save\ files
+    platform::GameFolder program;              // the current folder of the game
+    platform::GameFolder install;              // base of data\ and save\ files
     std::optional<platform::GameFolder> disc;  // discFolder; none without a disc
 };
 

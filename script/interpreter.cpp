@@ -25,8 +25,8 @@ std::int32_t readInt32(const std::uint8_t* p) {
 void badInstruction(ScriptTask& task, std::int32_t at, std::uint8_t opcode) {
     task.object.pc = at + 1;
     char text[128];
-    std::snprintf(text, sizeof text, sjis("アドレス%5d : おかしな命令「%02x」を実行しました").c_str(),
-                  at, opcode);
+    std::snprintf(text, sizeof text,
+                  sjis("アドレス%5d : おかしな命令「%02x」を実行しました").c_str(), at, opcode);
     scriptError(task, sjis("実行時のエラー"), text);
 }
 
@@ -45,16 +45,17 @@ constexpr const char* kOutsideRecord = "アドレス%5d : 文字列データが�
 void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t target) {
     task.object.pc = operandAt;
     if (task.returnDepth >= kStackSize) {
-        scriptErrorText(task, "(call)", "リターンスタックレベルを超えました\n不当な再帰呼び出しと思われます");
+        scriptErrorText(task, "(call)",
+                        "リターンスタックレベルを超えました\n不当な再帰呼び出しと思われます");
     } else if (task.frameDepth >= kStackSize) {
-        scriptErrorText(task, "(call)", "パラメータスタックレベルを超えました\n不当な再帰呼び出しと思われます");
+        scriptErrorText(task, "(call)",
+                        "パラメータスタックレベルを超えました\n不当な再帰呼び出しと思われます");
     } else {
         task.returnStack[task.returnDepth++] = operandAt + 4;
         task.object.pc = target;
         task.frameBase[task.frameDepth++] = task.paramTop;
     }
 }
-
 
 // One step; inlined into both entry points below.
 [[gnu::always_inline]] inline std::int32_t step(ScriptTask& task) {
@@ -89,18 +90,10 @@ void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t targe
             pc += 4;
         }
         switch (opcode) {
-            case OpPushInt:
-                pushCell(task, TypeInt, ValueCell::Payload{.i = operand});
-                break;
-            case OpPushLabel:
-                pushCell(task, TypeLabel, ValueCell::Payload{.i = operand});
-                break;
-            case OpPushVarRef:
-                pushCell(task, TypeVarRef, ValueCell::Payload{.i = operand});
-                break;
-            case OpPushVoid:
-                pushCell(task, TypeVoid, ValueCell::Payload{0});
-                break;
+            case OpPushInt: pushCell(task, TypeInt, ValueCell::Payload{.i = operand}); break;
+            case OpPushLabel: pushCell(task, TypeLabel, ValueCell::Payload{.i = operand}); break;
+            case OpPushVarRef: pushCell(task, TypeVarRef, ValueCell::Payload{.i = operand}); break;
+            case OpPushVoid: pushCell(task, TypeVoid, ValueCell::Payload{0}); break;
             case OpPushReal: {
                 ValueCell::Payload value;
                 std::memcpy(&value.r, &operand, 4);
@@ -120,9 +113,7 @@ void callSubroutine(ScriptTask& task, std::int32_t operandAt, std::int32_t targe
                 task.object.pc = pc;
                 engine.builtins.call(task, operand);
                 return task.ended;
-            case OpCallSub:
-                callSubroutine(task, pc - 4, operand);
-                return task.ended;
+            case OpCallSub: callSubroutine(task, pc - 4, operand); return task.ended;
             default:
                 if (!isOperator(opcode)) {
                     badInstruction(task, at, opcode);

@@ -31,26 +31,14 @@ void sameTypeFunction(ScriptTask& task, const char* name) {
 }
 
 // The minimum integer has no positive counterpart and stays as it is.
-std::int32_t absInt(std::int32_t x) {
-    return x < 0 && x != INT32_MIN ? -x : x;
-}
-float absReal(float x) {
-    return std::fabs(x);
-}
-std::int32_t sgnInt(std::int32_t x) {
-    return (x > 0) - (x < 0);
-}
+std::int32_t absInt(std::int32_t x) { return x < 0 && x != INT32_MIN ? -x : x; }
+float absReal(float x) { return std::fabs(x); }
+std::int32_t sgnInt(std::int32_t x) { return (x > 0) - (x < 0); }
 // NaN and both zeros give 0.0.
-float sgnReal(float x) {
-    return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f;
-}
+float sgnReal(float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; }
 
-void builtinAbs(ScriptTask& task) {
-    sameTypeFunction<absInt, absReal>(task, "abs");
-}
-void builtinSgn(ScriptTask& task) {
-    sameTypeFunction<sgnInt, sgnReal>(task, "sgn");
-}
+void builtinAbs(ScriptTask& task) { sameTypeFunction<absInt, absReal>(task, "abs"); }
+void builtinSgn(ScriptTask& task) { sameTypeFunction<sgnInt, sgnReal>(task, "sgn"); }
 
 // The rounding functions give integers; values outside the integer range
 // (and NaN) give the minimum integer.
@@ -58,51 +46,25 @@ template <double (*Fn)(double)>
 void roundingFunction(ScriptTask& task) {
     pushInt(task, truncToInt(Fn(ngetreal(task))));
 }
-double ceilOf(double x) {
-    return std::ceil(x);
-}
-double floorOf(double x) {
-    return std::floor(x);
-}
+double ceilOf(double x) { return std::ceil(x); }
+double floorOf(double x) { return std::floor(x); }
 // Halves round up: 2.5 gives 3, -2.5 gives -2.
-double roundOf(double x) {
-    return std::floor(x + 0.5);
-}
+double roundOf(double x) { return std::floor(x + 0.5); }
 
 template <double (*Fn)(double)>
 void realFunction(ScriptTask& task) {
     pushReal(task, static_cast<float>(Fn(ngetreal(task))));
 }
-double sqrtOf(double x) {
-    return std::sqrt(x);
-}
-double sinOf(double x) {
-    return std::sin(x);
-}
-double cosOf(double x) {
-    return std::cos(x);
-}
-double tanOf(double x) {
-    return std::tan(x);
-}
-double asinOf(double x) {
-    return std::asin(x);
-}
-double acosOf(double x) {
-    return std::acos(x);
-}
-double atanOf(double x) {
-    return std::atan(x);
-}
-double expOf(double x) {
-    return std::exp(x);
-}
-double lnOf(double x) {
-    return std::log(x);
-}
-double piTimes(double x) {
-    return x * double{kPi};
-}
+double sqrtOf(double x) { return std::sqrt(x); }
+double sinOf(double x) { return std::sin(x); }
+double cosOf(double x) { return std::cos(x); }
+double tanOf(double x) { return std::tan(x); }
+double asinOf(double x) { return std::asin(x); }
+double acosOf(double x) { return std::acos(x); }
+double atanOf(double x) { return std::atan(x); }
+double expOf(double x) { return std::exp(x); }
+double lnOf(double x) { return std::log(x); }
+double piTimes(double x) { return x * double{kPi}; }
 
 void builtinAtan2(ScriptTask& task) {
     double x = ngetreal(task);

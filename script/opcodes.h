@@ -8,14 +8,14 @@
 namespace korvex {
 
 enum Opcode : std::uint8_t {
-    OpPushInt = 0x00,     // int32: push an integer
-    OpPushReal = 0x01,    // float32: push a real
-    OpPushString = 0x02,  // int32 offset of a string record: push its formatted text
-    OpPushLabel = 0x03,   // int32 code offset: push a label
-    OpCallBuiltin = 0x05, // int32 builtin code: call it; ends the step
-    OpCallSub = 0x06,     // int32 code offset: subroutine call; ends the step
-    OpPushVarRef = 0x07,  // int32 variable number: push a reference
-    OpPushVoid = 0x08,    // push an omitted argument
+    OpPushInt = 0x00,      // int32: push an integer
+    OpPushReal = 0x01,     // float32: push a real
+    OpPushString = 0x02,   // int32 offset of a string record: push its formatted text
+    OpPushLabel = 0x03,    // int32 code offset: push a label
+    OpCallBuiltin = 0x05,  // int32 builtin code: call it; ends the step
+    OpCallSub = 0x06,      // int32 code offset: subroutine call; ends the step
+    OpPushVarRef = 0x07,   // int32 variable number: push a reference
+    OpPushVoid = 0x08,     // push an omitted argument
     OpFirstOperator = 0x80,
     OpLastOperator = 0x9D,
 };
@@ -36,12 +36,12 @@ struct OperatorInfo {
 };
 
 inline constexpr OperatorInfo kOperators[] = {
-    {"eq", "=="},     {"ne", "!="},     {"", ""},           {"ge", ">="},    {"le", "<="},
-    {"shl", "<<"},    {"shr", ">>"},    {"land", "&&"},     {"lor", "||"},   {"add", "+"},
-    {"sub", "-"},     {"mul", "*"},     {"div", "/"},       {"mod", "%"},    {"gt", ">"},
-    {"lt", "<"},      {"band", "&"},    {"bor", "|"},       {"bxor", "^"},   {"op93", ""},
-    {"op94", ""},     {"eos", ";"},     {"op96", ""},       {"assign", "="}, {"neg", "-"},
-    {"addto", "+="},  {"subfrom", "-="}, {"inc", "++"},     {"dec", "--"},   {"idiv", "\\"},
+    {"eq", "=="},    {"ne", "!="},      {"", ""},       {"ge", ">="},    {"le", "<="},
+    {"shl", "<<"},   {"shr", ">>"},     {"land", "&&"}, {"lor", "||"},   {"add", "+"},
+    {"sub", "-"},    {"mul", "*"},      {"div", "/"},   {"mod", "%"},    {"gt", ">"},
+    {"lt", "<"},     {"band", "&"},     {"bor", "|"},   {"bxor", "^"},   {"op93", ""},
+    {"op94", ""},    {"eos", ";"},      {"op96", ""},   {"assign", "="}, {"neg", "-"},
+    {"addto", "+="}, {"subfrom", "-="}, {"inc", "++"},  {"dec", "--"},   {"idiv", "\\"},
 };
 static_assert(std::size(kOperators) == OpLastOperator - OpFirstOperator + 1);
 

@@ -285,8 +285,7 @@ void update(ScriptTask& task) {
         } else {
             return;
         }
-        target->value.i = wrap(bits(target->value.i) +
-                               (sign > 0 ? bits(delta) : 0u - bits(delta)));
+        target->value.i = wrap(bits(target->value.i) + (sign > 0 ? bits(delta) : 0u - bits(delta)));
     } else if (target->type == TypeReal) {
         float delta;
         if (byOne) {
@@ -300,8 +299,6 @@ void update(ScriptTask& task) {
     }
 }
 
-
-
 void nothing(ScriptTask&) {}
 
 }  // namespace
@@ -310,21 +307,36 @@ bool valuesEqual(const ValueCell& left, const ValueCell& right) { return cellsEq
 
 // Indexed by opcode - 0x80.
 const OperatorHandler kOperatorHandlers[30] = {
-    /* 80 == */ equality<false>,         /* 81 != */ equality<true>,
-    /* 82    */ nothing,                 /* 83 >= */ comparison<Compare::ge>,
-    /* 84 <= */ comparison<Compare::le>, /* 85 << */ bitwise<Bitwise::shl>,
-    /* 86 >> */ bitwise<Bitwise::shr>,   /* 87 && */ bitwise<Bitwise::land>,
-    /* 88 || */ bitwise<Bitwise::lor>,   /* 89 +  */ arithmetic<Arith::add>,
-    /* 8A -  */ arithmetic<Arith::sub>,  /* 8B *  */ arithmetic<Arith::mul>,
-    /* 8C /  */ realDivide,              /* 8D %  */ arithmetic<Arith::mod>,
-    /* 8E >  */ comparison<Compare::gt>, /* 8F <  */ comparison<Compare::lt>,
-    /* 90 &  */ bitwise<Bitwise::band>,  /* 91 |  */ bitwise<Bitwise::bor>,
-    /* 92 ^  */ bitwise<Bitwise::bxor>,  /* 93    */ nothing,
-    /* 94    */ nothing,                 /* 95 ;  */ endOfStatement,
-    /* 96    */ nothing,                 /* 97 =  */ assign,
-    /* 98 -x */ negate,                  /* 99 += */ update<+1, false>,
-    /* 9A -= */ update<-1, false>,       /* 9B ++ */ update<+1, true>,
-    /* 9C -- */ update<-1, true>,        /* 9D \  */ integerDivide,
+    /* 80 == */ equality<false>,
+    /* 81 != */ equality<true>,
+    /* 82    */ nothing,
+    /* 83 >= */ comparison<Compare::ge>,
+    /* 84 <= */ comparison<Compare::le>,
+    /* 85 << */ bitwise<Bitwise::shl>,
+    /* 86 >> */ bitwise<Bitwise::shr>,
+    /* 87 && */ bitwise<Bitwise::land>,
+    /* 88 || */ bitwise<Bitwise::lor>,
+    /* 89 +  */ arithmetic<Arith::add>,
+    /* 8A -  */ arithmetic<Arith::sub>,
+    /* 8B *  */ arithmetic<Arith::mul>,
+    /* 8C /  */ realDivide,
+    /* 8D %  */ arithmetic<Arith::mod>,
+    /* 8E >  */ comparison<Compare::gt>,
+    /* 8F <  */ comparison<Compare::lt>,
+    /* 90 &  */ bitwise<Bitwise::band>,
+    /* 91 |  */ bitwise<Bitwise::bor>,
+    /* 92 ^  */ bitwise<Bitwise::bxor>,
+    /* 93    */ nothing,
+    /* 94    */ nothing,
+    /* 95 ;  */ endOfStatement,
+    /* 96    */ nothing,
+    /* 97 =  */ assign,
+    /* 98 -x */ negate,
+    /* 99 += */ update<+1, false>,
+    /* 9A -= */ update<-1, false>,
+    /* 9B ++ */ update<+1, true>,
+    /* 9C -- */ update<-1, true>,
+    /* 9D \  */ integerDivide,
 };
 
 }  // namespace korvex

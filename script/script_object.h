@@ -13,8 +13,8 @@ namespace korvex {
 struct ScriptObject {
     const std::uint8_t* code = nullptr;  // the image, or null when detached
     std::int32_t size = 0;
-    std::int32_t pc = 0;      // offset of the next instruction
-    std::int32_t shared = 0;  // 1: the bytes belong to the ObjectCache
+    std::int32_t pc = 0;                     // offset of the next instruction
+    std::int32_t shared = 0;                 // 1: the bytes belong to the ObjectCache
     std::vector<std::uint8_t> privateBytes;  // the bytes when shared is 0
 
     // Forgets the file; private bytes are freed, cached ones never.

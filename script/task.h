@@ -39,12 +39,12 @@ struct ScriptTask {
     std::array<std::int32_t, kStackSize> frameBase{};
     std::int32_t frameDepth = 1;
 
-    std::int32_t ended = 1;       // 1: finished or failed; the scheduler removes it
-    std::int32_t frameWait = -1;  // frame counter value waited for, -1 none
-    std::int32_t wakeTime = 0;    // game-clock ms before which the task does not run
-    std::int32_t taskId = 0;      // own slot in the task table
-    std::int32_t nextTask = -1;   // next slot in the run list, -1 at the end
-    std::int32_t lineNumber = 0;  // shown in error captions
+    std::int32_t ended = 1;                 // 1: finished or failed; the scheduler removes it
+    std::int32_t frameWait = -1;            // frame counter value waited for, -1 none
+    std::int32_t wakeTime = 0;              // game-clock ms before which the task does not run
+    std::int32_t taskId = 0;                // own slot in the task table
+    std::int32_t nextTask = -1;             // next slot in the run list, -1 at the end
+    std::int32_t lineNumber = 0;            // shown in error captions
     std::optional<std::string> sourceName;  // shown in error captions
 
     // Pushes a cell (null pushes an empty entry). A full stack is a runtime

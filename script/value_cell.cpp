@@ -6,8 +6,8 @@ namespace korvex {
 
 std::string_view typeName(std::int32_t type) {
     static constexpr std::string_view kNames[] = {
-        "未使用変数", "型なし（無意味数）", "整数", "小数", "文字列",
-        "変数", "？？？", "ラベルオフセット", "定数化文字列",
+        "未使用変数", "型なし（無意味数）", "整数",         "小数", "文字列", "変数",
+        "？？？",     "ラベルオフセット",   "定数化文字列",
     };
     if (type >= TypeUnused && type <= TypeConstString) return kNames[type + 1];
     return "？？？";

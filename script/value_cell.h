@@ -9,24 +9,24 @@
 namespace korvex {
 
 enum CellType : std::int32_t {
-    TypeUnused = -1,       // free pool cells; empty elements read back by fload
-    TypeVoid = 0,          // an omitted argument
-    TypeInt = 1,           // signed 32-bit integer
-    TypeReal = 2,          // IEEE single precision
-    TypeString = 3,        // NUL-terminated Shift-JIS text owned by the cell
-    TypeVarRef = 4,        // a variable number
-    TypeReserved = 5,      // never made by the engine
-    TypeLabel = 6,         // a code offset
-    TypeConstString = 7,   // never made by the engine
-    TypeOffset = 8,        // difference of two code offsets
+    TypeUnused = -1,      // free pool cells; empty elements read back by fload
+    TypeVoid = 0,         // an omitted argument
+    TypeInt = 1,          // signed 32-bit integer
+    TypeReal = 2,         // IEEE single precision
+    TypeString = 3,       // NUL-terminated Shift-JIS text owned by the cell
+    TypeVarRef = 4,       // a variable number
+    TypeReserved = 5,     // never made by the engine
+    TypeLabel = 6,        // a code offset
+    TypeConstString = 7,  // never made by the engine
+    TypeOffset = 8,       // difference of two code offsets
 };
 
 struct ValueCell {
     std::int32_t type;
     union Payload {
-        std::int32_t i;   // TypeInt, TypeVarRef, TypeLabel, TypeOffset
-        float r;          // TypeReal
-        char* s;          // TypeString: heap text, freed with the cell
+        std::int32_t i;  // TypeInt, TypeVarRef, TypeLabel, TypeOffset
+        float r;         // TypeReal
+        char* s;         // TypeString: heap text, freed with the cell
     } value;
 };
 

@@ -16,9 +16,7 @@ std::string formatted(const char* format, auto... args) {
     return std::string(buffer, std::min<std::size_t>(n, kValueTextLimit));
 }
 
-std::string limited(const char* text) {
-    return std::string(text, strnlen(text, kValueTextLimit));
-}
+std::string limited(const char* text) { return std::string(text, strnlen(text, kValueTextLimit)); }
 
 }  // namespace
 
@@ -44,12 +42,9 @@ std::string paddedText(const ValueCell* cell, std::int32_t width, std::int32_t m
         zeroFill ? -std::int64_t{width} : std::int64_t{width}, kValueTextLimit));
     std::string text;
     switch (cell->type) {
-        case TypeInt:
-            text = formatted(zeroFill ? "%0*d" : "%*d", field, cell->value.i);
-            break;
+        case TypeInt: text = formatted(zeroFill ? "%0*d" : "%*d", field, cell->value.i); break;
         case TypeReal:
-            text = formatted(zeroFill ? "%0*f" : "%*f", field,
-                             static_cast<double>(cell->value.r));
+            text = formatted(zeroFill ? "%0*f" : "%*f", field, static_cast<double>(cell->value.r));
             break;
         case TypeString: {
             // The C library leaves zero fill of strings undefined; the games

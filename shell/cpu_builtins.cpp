@@ -7,9 +7,7 @@
 namespace korvex {
 namespace {
 
-void builtinCpuClock(CpuInfo& cpu, ScriptTask& task) {
-    pushInt(task, cpu.cpuClockHz);
-}
+void builtinCpuClock(CpuInfo& cpu, ScriptTask& task) { pushInt(task, cpu.cpuClockHz); }
 
 }  // namespace
 

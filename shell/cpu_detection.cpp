@@ -17,12 +17,9 @@ constexpr std::uint32_t kFeatureMmx = 1u << 23;
 
 std::int32_t intelType(std::int32_t family, std::uint32_t features, bool mmx) {
     switch (family) {
-        case 4:
-            return (features & kFeatureFpu) ? 4 : 3;
-        case 5:
-            return mmx ? 7 : 5;
-        case 6:
-            return mmx ? 8 : 6;
+        case 4: return (features & kFeatureFpu) ? 4 : 3;
+        case 5: return mmx ? 7 : 5;
+        case 6: return mmx ? 8 : 6;
     }
     return -1;
 }
@@ -40,12 +37,9 @@ std::int32_t amdType(std::int32_t family, std::int32_t model, bool mmx) {
 std::int32_t centaurType(std::int32_t family, std::int32_t model) {
     if (family != 5) return -1;
     switch (model) {
-        case 4:
-            return 16;
-        case 8:
-            return 17;
-        case 9:
-            return 18;
+        case 4: return 16;
+        case 8: return 17;
+        case 9: return 18;
     }
     return -1;
 }
@@ -167,8 +161,6 @@ std::string cpuInfoText(const CpuInfo& cpu) {
     return text;
 }
 
-std::string cpuInfoCaption() {
-    return platform::sjis("ＣＰＵ動作モード");
-}
+std::string cpuInfoCaption() { return platform::sjis("ＣＰＵ動作モード"); }
 
 }  // namespace korvex

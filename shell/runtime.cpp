@@ -87,9 +87,7 @@ ExitStatus Runtime::runMainLoop() {
     return kExitNormal;
 }
 
-platform::LocalTime Runtime::localTime() {
-    return platform_.clock->localTime();
-}
+platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
 void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
 

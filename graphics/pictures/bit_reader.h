@@ -36,7 +36,7 @@ struct BitReaderTables {
 };
 
 class BitReader {
-  public:
+public:
     // Reads [begin, end); nothing outside it is ever read.
     BitReader(const BitReaderTables& tables, const std::uint8_t* begin, const std::uint8_t* end)
         : tables_(tables), next_(begin), end_(end) {}
@@ -88,7 +88,7 @@ class BitReader {
     // Longest unary part accepted: 30 ones make numbers up to 2^32 - 3.
     static constexpr int kMaxOnes = 30;
 
-  private:
+private:
     static constexpr unsigned kEmpty = 0x80;
 
     std::uint32_t bitsAcrossBytes(int count);

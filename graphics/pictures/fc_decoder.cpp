@@ -66,7 +66,6 @@ std::size_t decodeColours(BitReader& in, const FcHeader& header, std::uint32_t* 
     return pos;
 }
 
-
 // Each row after the bottom one is added, channel by channel, to the row
 // below it with 0x80 taken off each of that row's channels; alpha becomes 0.
 void undoDifferenceRows(PictureArray& array) {

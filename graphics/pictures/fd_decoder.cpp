@@ -69,7 +69,6 @@ std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::
     return pos;
 }
 
-
 }  // namespace
 
 std::optional<FdHeader> readFdHeader(std::span<const std::uint8_t> file) {

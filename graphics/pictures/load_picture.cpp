@@ -27,20 +27,11 @@ bool drawPicture(const BitReaderTables& tables, Graphics& graphics, Frame& frame
     storeLoaderParameters(frame, parameters);
     if (hasFcCheckByte(file) && !fcCheckByteMatches(file)) return false;
     switch (pictureKind(file)) {
-        case PictureKind::bmp:
-            drawBmp(graphics, frame, file, parameters);
-            break;
-        case PictureKind::p8:
-            draw8p(graphics, frame, file, parameters);
-            break;
-        case PictureKind::fc:
-            drawFc(tables, graphics, frame, file, parameters);
-            break;
-        case PictureKind::fd:
-            drawFd(tables, graphics, frame, file, parameters);
-            break;
-        case PictureKind::unknown:
-            break;
+        case PictureKind::bmp: drawBmp(graphics, frame, file, parameters); break;
+        case PictureKind::p8: draw8p(graphics, frame, file, parameters); break;
+        case PictureKind::fc: drawFc(tables, graphics, frame, file, parameters); break;
+        case PictureKind::fd: drawFd(tables, graphics, frame, file, parameters); break;
+        case PictureKind::unknown: break;
     }
     return true;
 }

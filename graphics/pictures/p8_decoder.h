@@ -31,7 +31,7 @@ constexpr std::uint8_t kP8Repeat = 0xEF;         // the pixel to the left, n tim
 
 // Decodes the rows one after another into two row buffers.
 class P8RowDecoder {
-  public:
+public:
     P8RowDecoder(std::span<const std::uint8_t> rows, int width);
 
     // Decodes the next stored row; false, with the row undefined, when the
@@ -41,7 +41,7 @@ class P8RowDecoder {
     // The row decoded last (width indices).
     const std::uint8_t* row() const { return current_.data(); }
 
-  private:
+private:
     bool decodeRow();
 
     std::span<const std::uint8_t> data_;

@@ -10,7 +10,6 @@
 namespace korvex {
 namespace {
 
-
 // A colour written as it is: a 32-bit frame receives the whole value.
 template <int Depth>
 void write(const Frame& frame, std::uint8_t* p, std::uint32_t colour) {
@@ -73,9 +72,7 @@ void placeOne(const Frame& frame, ColourRule rule, std::uint8_t* p, std::uint32_
               std::int32_t column, std::int32_t row, DitherState& dither) {
     const std::uint32_t alpha = colour >> 24;
     switch (rule) {
-        case ColourRule::plain:
-            write<Depth>(frame, p, colour);
-            break;
+        case ColourRule::plain: write<Depth>(frame, p, colour); break;
         case ColourRule::blueKeyed:
             if (colour != kUndrawnColour) write<Depth>(frame, p, colour);
             break;
@@ -130,18 +127,10 @@ void placeColours(Frame& frame, ColourRule rule, std::int32_t frameX, std::int32
     if (count <= 0) return;
     std::uint8_t* p = frame.pixelAddress(frameX, frameY);
     switch (frame.bitsPerPixel) {
-        case 8:
-            placeRow<8>(frame, rule, p, colours, count, column, row);
-            break;
-        case 16:
-            placeRow<16>(frame, rule, p, colours, count, column, row);
-            break;
-        case 24:
-            placeRow<24>(frame, rule, p, colours, count, column, row);
-            break;
-        case 32:
-            placeRow<32>(frame, rule, p, colours, count, column, row);
-            break;
+        case 8: placeRow<8>(frame, rule, p, colours, count, column, row); break;
+        case 16: placeRow<16>(frame, rule, p, colours, count, column, row); break;
+        case 24: placeRow<24>(frame, rule, p, colours, count, column, row); break;
+        case 32: placeRow<32>(frame, rule, p, colours, count, column, row); break;
     }
 }
 
@@ -150,18 +139,10 @@ void placeColour(Frame& frame, ColourRule rule, std::int32_t frameX, std::int32_
     if (!frame.contains(frameX, frameY)) return;
     std::uint8_t* p = frame.pixelAddress(frameX, frameY);
     switch (frame.bitsPerPixel) {
-        case 8:
-            placeOne<8>(frame, rule, p, colour, column, row, dither);
-            break;
-        case 16:
-            placeOne<16>(frame, rule, p, colour, column, row, dither);
-            break;
-        case 24:
-            placeOne<24>(frame, rule, p, colour, column, row, dither);
-            break;
-        case 32:
-            placeOne<32>(frame, rule, p, colour, column, row, dither);
-            break;
+        case 8: placeOne<8>(frame, rule, p, colour, column, row, dither); break;
+        case 16: placeOne<16>(frame, rule, p, colour, column, row, dither); break;
+        case 24: placeOne<24>(frame, rule, p, colour, column, row, dither); break;
+        case 32: placeOne<32>(frame, rule, p, colour, column, row, dither); break;
     }
 }
 
@@ -199,13 +180,9 @@ void placePaletteColours(Frame& frame, std::int32_t frameX, std::int32_t frameY,
         const std::uint32_t colour = frame.palette[indices[i]] & 0xFFFFFF;
         if (colour == kUndrawnColour) continue;
         switch (frame.bitsPerPixel) {
-            case 16:
-                write<16>(frame, p, colour);
-                break;
+            case 16: write<16>(frame, p, colour); break;
             case 24:
-            case 32:
-                write<24>(frame, p, colour);
-                break;  // the fourth byte stays
+            case 32: write<24>(frame, p, colour); break;  // the fourth byte stays
         }
     }
 }

@@ -117,9 +117,9 @@ public:
         if (shown_.width != picture.width || shown_.height != picture.height) {
             shown_.width = picture.width;
             shown_.height = picture.height;
-            shown_.pixels.assign(static_cast<std::size_t>(picture.width) *
-                                     static_cast<std::size_t>(picture.height),
-                                 0);
+            shown_.pixels.assign(
+                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+                0);
         }
         convertDibRect(picture, clipRect(rect, picture.width, picture.height), shown_);
     }

@@ -85,15 +85,12 @@ public:
                 receiver.windowClosed();
             } else if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        receiver.windowClosed();
-                        break;
+                    case SDL_WINDOWEVENT_CLOSE: receiver.windowClosed(); break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         video_->repaint();
                         receiver.windowExposed();
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
             }
         }

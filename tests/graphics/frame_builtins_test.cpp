@@ -11,9 +11,9 @@
 namespace korvex {
 namespace {
 
+using testing::boxes;
 using testing::TempGame;
 using testing::TestRuntime;
-using testing::boxes;
 using testing::titles;
 
 // Runs autoexec in a game folder prepared by the caller.

@@ -9,11 +9,8 @@ using testing::runSource;
 
 TEST(Print, FormatsValuesForTitleAndInformation) {
     const std::pair<const char*, const char*> cases[] = {
-        {"push 12", "12"},
-        {"push 1.5", "1.500000"},
-        {"push \"文字\"", "文字"},
-        {"push void", "VOID"},
-        {"push @x\nx:", "(lab:40)"},
+        {"push 12", "12"},     {"push 1.5", "1.500000"},    {"push \"文字\"", "文字"},
+        {"push void", "VOID"}, {"push @x\nx:", "(lab:40)"},
     };
     for (auto [value, text] : cases) {
         testing::FakeHost run =
@@ -22,7 +19,8 @@ TEST(Print, FormatsValuesForTitleAndInformation) {
         EXPECT_TRUE(run.boxes.empty()) << value;
         EXPECT_EQ(run.titleChanges, std::vector<std::string>{text}) << value;
     }
-    testing::FakeHost info = runSource("call print -1 0 0 16 16 0 0 42\ncall title \"went on\"\ncall end");
+    testing::FakeHost info =
+        runSource("call print -1 0 0 16 16 0 0 42\ncall title \"went on\"\ncall end");
     EXPECT_EQ(info.boxes, std::vector<std::string>{"情報 in -1(45:autoexec)|42"});
     EXPECT_EQ(info.titleChanges, std::vector<std::string>{"went on"});
 }

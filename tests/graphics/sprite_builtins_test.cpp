@@ -13,9 +13,9 @@
 namespace korvex {
 namespace {
 
+using testing::boxes;
 using testing::TempGame;
 using testing::TestRuntime;
-using testing::boxes;
 using testing::titles;
 
 // A game whose picture loader only records what it was asked.
@@ -23,15 +23,14 @@ struct Game : testing::GameRun {
     std::vector<std::string> calls;
     std::vector<std::string> run(const std::string& autoexec) {
         return GameRun::run(autoexec, [this](Runtime& runtime) {
-            runtime.graphics().loadPicture = [this](Engine&, Graphics&, Frame& frame,
-                                                    std::int32_t x, std::int32_t y,
-                                                    std::string_view name, std::int32_t a,
-                                                    std::int32_t b, std::int32_t c) {
-                calls.push_back(std::string(name) + " " + std::to_string(frame.width) + "x" +
-                                std::to_string(frame.height) + " " + std::to_string(x) + "," +
-                                std::to_string(y) + " " + std::to_string(a) + " " +
-                                std::to_string(b) + " " + std::to_string(c));
-            };
+            runtime.graphics().loadPicture =
+                [this](Engine&, Graphics&, Frame& frame, std::int32_t x, std::int32_t y,
+                       std::string_view name, std::int32_t a, std::int32_t b, std::int32_t c) {
+                    calls.push_back(std::string(name) + " " + std::to_string(frame.width) + "x" +
+                                    std::to_string(frame.height) + " " + std::to_string(x) + "," +
+                                    std::to_string(y) + " " + std::to_string(a) + " " +
+                                    std::to_string(b) + " " + std::to_string(c));
+                };
         });
     }
     Screen& screen() { return *graphics().screen; }

@@ -13,14 +13,10 @@ std::string boxText(const std::string& box) { return box.substr(box.find('|') + 
 TEST(ControlBuiltins, ConditionalJumps) {
     // Each case jumps to @yes or falls through to @no.
     const std::pair<const char*, const char*> cases[] = {
-        {"push @yes\npush 0\ncall ifgoto", "yes"},
-        {"push @yes\npush 1\ncall ifgoto", "no"},
-        {"push @yes\npush 0.0\ncall ifgoto", "no"},
-        {"push @yes\npush \"0\"\ncall ifgoto", "no"},
-        {"push @yes\npush 2\ncall nifgoto", "yes"},
-        {"push @yes\npush 0\ncall nifgoto", "no"},
-        {"push @yes\npush -1\ncall nifgoto", "yes"},
-        {"push @yes\ncall goto", "yes"},
+        {"push @yes\npush 0\ncall ifgoto", "yes"},   {"push @yes\npush 1\ncall ifgoto", "no"},
+        {"push @yes\npush 0.0\ncall ifgoto", "no"},  {"push @yes\npush \"0\"\ncall ifgoto", "no"},
+        {"push @yes\npush 2\ncall nifgoto", "yes"},  {"push @yes\npush 0\ncall nifgoto", "no"},
+        {"push @yes\npush -1\ncall nifgoto", "yes"}, {"push @yes\ncall goto", "yes"},
     };
     for (auto [jump, where] : cases) {
         testing::FakeHost run = runSource(std::string(jump) +
@@ -82,7 +78,8 @@ TEST(ControlBuiltins, ArgumentsArriveLastFirst) {
 TEST(ControlBuiltins, CallAndReturnBytes) {
     // At offset 100: push 7, call T; at T: arg into $2, return to offset 110.
     std::string source = ".byte";
-    for (int i = 0; i < 100; ++i) source += " 0x95";  // end-of-statement, harmless
+    for (int i = 0; i < 100; ++i)
+        source += " 0x95";  // end-of-statement, harmless
     source += R"(
         push 7
         gosub @T
@@ -155,7 +152,8 @@ TEST_F(ControlFixture, DimKeepsElementsThatExistInBothShapes) {
     EXPECT_EQ(array->length2, 3);
     ASSERT_NE(array->cells[0], nullptr);
     EXPECT_EQ(array->cells[0]->value.i, 5);
-    for (int i = 1; i < 6; ++i) EXPECT_EQ(array->cells[i], nullptr) << i;
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(array->cells[i], nullptr) << i;
     EXPECT_EQ(engine.cellPool.inUse(), 2);  // $0[0] and $1; the 7 went back to the pool
 }
 
@@ -189,9 +187,9 @@ TEST_F(ControlFixture, DimShapes) {
     EXPECT_TRUE(host.boxes.empty());
 
     // Shapes beyond the element limit are refused instead of exhausting memory.
-    for (const char* dim : {"push $2\npush 2\npush -2147483648\ncall dim",
-                            "push $2\npush -1\npush -2\ncall dim",
-                            "push $2\npush 2000000\ncall dim"}) {
+    for (const char* dim :
+         {"push $2\npush 2\npush -2147483648\ncall dim", "push $2\npush -1\npush -2\ncall dim",
+          "push $2\npush 2000000\ncall dim"}) {
         testing::FakeHost run = runSource(dim);
         ASSERT_EQ(run.boxes.size(), 1u) << dim;
         EXPECT_EQ(boxText(run.boxes[0]), "配列の大きさが変です") << dim;
@@ -283,7 +281,8 @@ TEST_F(ControlFixture, SpawnWithoutFreeSlotGivesMinusOne) {
     )");
     runTurns(5);
     EXPECT_EQ(host.titleChanges, std::vector<std::string>{"-1"});
-    for (int slot = 0; slot < kTaskCount; ++slot) EXPECT_NE(engine.taskTable[slot], nullptr);
+    for (int slot = 0; slot < kTaskCount; ++slot)
+        EXPECT_NE(engine.taskTable[slot], nullptr);
 }
 
 TEST_F(ControlFixture, ChainReplacesFileAndLocals) {
@@ -356,7 +355,8 @@ TEST(ControlBuiltins, CallBuiltinsWithoutACall) {
         call end
     )");
     EXPECT_EQ(run.titleChanges, std::vector<std::string>{"0"});
-    EXPECT_EQ(run.boxes, std::vector<std::string>{"ngetvar in -1(25:autoexec)|パラメータがたりません"});
+    EXPECT_EQ(run.boxes,
+              std::vector<std::string>{"ngetvar in -1(25:autoexec)|パラメータがたりません"});
 }
 
 TEST(ControlBuiltins, ScriptNamesThatAreNoStrings) {

@@ -18,9 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 Bytes fileBytes(const fs::path& path) {
     return platform::readWholeFile(path).value_or(Bytes{0xEE, 0xEE});

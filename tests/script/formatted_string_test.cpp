@@ -36,8 +36,8 @@ TEST(FormattedString, Directives) {
         {"push $5", R"("{pop}")", ""},  // the reference resolves to an unused variable
     };
     for (const Case& c : cases) {
-        std::string source = std::string("start:\n") + c.setup + "\ncall title " + c.text +
-                             "\ncall end\n";
+        std::string source =
+            std::string("start:\n") + c.setup + "\ncall title " + c.text + "\ncall end\n";
         testing::FakeHost run = runSource(source);
         ASSERT_EQ(run.titleChanges.size(), 1u) << source;
         EXPECT_EQ(run.titleChanges[0], c.shown) << source;
@@ -59,7 +59,8 @@ TEST(FormattedString, FullWidthModeEndsAtBytesWithoutFullWidthForm) {
 
 TEST(FormattedString, LongValuesAreCutToTheBuffers) {
     // Each inserted value holds at most 1023 bytes, the whole text 2047.
-    std::string source = "push $0\npush \"" + std::string(1500, 'a') + "\"\nassign\n"
+    std::string source = "push $0\npush \"" + std::string(1500, 'a') +
+                         "\"\nassign\n"
                          "push $1\npush \"{$0}\"\nassign\n"
                          "push $2\npush \"{$0}{$0}{$0}\"\nassign\n"
                          "push $3\npush \"{$0 w=1200 m=0}\"\nassign\n"

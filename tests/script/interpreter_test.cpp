@@ -13,11 +13,10 @@ class InterpreterTest : public EngineFixture {};
 
 TEST_F(InterpreterTest, ExampleBytesAssignAndAdd) {
     // 07 00000000, 00 05000000, 97; then 07 01.., 07 00.., 00 01.., 89, 97; then end.
-    game.writeFile("obj/autoexec.o",
-                   std::string("\x07\0\0\0\0\x00\x05\0\0\0\x97"
-                               "\x07\x01\0\0\0\x07\0\0\0\0\x00\x01\0\0\0\x89\x97"
-                               "\x05\x12\0\0\0",
-                               33));
+    game.writeFile("obj/autoexec.o", std::string("\x07\0\0\0\0\x00\x05\0\0\0\x97"
+                                                 "\x07\x01\0\0\0\x07\0\0\0\0\x00\x01\0\0\0\x89\x97"
+                                                 "\x05\x12\0\0\0",
+                                                 33));
     ASSERT_TRUE(startRootTask(engine, "autoexec"));
     runTurns();
     EXPECT_TRUE(host.boxes.empty());
@@ -48,15 +47,26 @@ TEST_F(InterpreterTest, BadInstructionsEndTheTask) {
         const char* bytes;
         const char* box;
     } cases[] = {
-        {"push 1\n.byte 0x04", "実行時のエラー in -1(6:autoexec)|アドレス    5 : おかしな命令「04」を実行しました"},
-        {".byte 0x82", "実行時のエラー in -1(1:autoexec)|アドレス    0 : おかしな命令「82」を実行しました"},
-        {"push void\n.byte 0xff", "実行時のエラー in -1(2:autoexec)|アドレス    1 : おかしな命令「ff」を実行しました"},
-        {"push 1", "実行時のエラー in -1(5:autoexec)|アドレス    5 : プログラムの範囲外を実行しました"},
-        {"call goto @99999", "実行時のエラー in -1(99999:autoexec)|アドレス99999 : プログラムの範囲外を実行しました"},
-        {".byte 0x00 0x01", "実行時のエラー in -1(0:autoexec)|アドレス    0 : プログラムの範囲外を実行しました"},
-        {"pushs @-3", "実行時のエラー in -1(0:autoexec)|アドレス    0 : 文字列データがプログラムの範囲外です"},
-        {"call 0x1d", "実行時のエラー in -1(5:autoexec)|アドレス    0 : 未定義の組み込み命令「1d」を呼び出しました"},
-        {"call 0x7fffffff", "実行時のエラー in -1(5:autoexec)|アドレス    0 : 未定義の組み込み命令「7fffffff」を呼び出しました"},
+        {"push 1\n.byte 0x04",
+         "実行時のエラー in -1(6:autoexec)|アドレス    5 : おかしな命令「04」を実行しました"},
+        {".byte 0x82",
+         "実行時のエラー in -1(1:autoexec)|アドレス    0 : おかしな命令「82」を実行しました"},
+        {"push void\n.byte 0xff",
+         "実行時のエラー in -1(2:autoexec)|アドレス    1 : おかしな命令「ff」を実行しました"},
+        {"push 1",
+         "実行時のエラー in -1(5:autoexec)|アドレス    5 : プログラムの範囲外を実行しました"},
+        {"call goto @99999",
+         "実行時のエラー in -1(99999:autoexec)|アドレス99999 : プログラムの範囲外を実行しました"},
+        {".byte 0x00 0x01",
+         "実行時のエラー in -1(0:autoexec)|アドレス    0 : プログラムの範囲外を実行しました"},
+        {"pushs @-3",
+         "実行時のエラー in -1(0:autoexec)|アドレス    0 : 文字列データがプログラムの範囲外です"},
+        {"call 0x1d",
+         "実行時のエラー in -1(5:autoexec)|アドレス    0 : "
+         "未定義の組み込み命令「1d」を呼び出しました"},
+        {"call 0x7fffffff",
+         "実行時のエラー in -1(5:autoexec)|アドレス    0 : "
+         "未定義の組み込み命令「7fffffff」を呼び出しました"},
     };
     for (const Case& c : cases) {
         testing::FakeHost run = testing::runSource(c.bytes);
@@ -97,13 +107,15 @@ TEST_F(InterpreterTest, ReturnStackMessageWhenReturnsRunOut) {
     task.wakeTime = -1;
     runTurns(2);
     ASSERT_FALSE(host.boxes.empty());
-    EXPECT_EQ(host.boxes[0], "(call) in -1(1:autoexec)|リターンスタックレベルを超えました\n"
-                             "不当な再帰呼び出しと思われます");
+    EXPECT_EQ(host.boxes[0],
+              "(call) in -1(1:autoexec)|リターンスタックレベルを超えました\n"
+              "不当な再帰呼び出しと思われます");
 }
 
 TEST_F(InterpreterTest, ParameterStackOverflowIsReportedOnce) {
     std::string source;
-    for (int i = 0; i < 300; ++i) source += "push 1\n";
+    for (int i = 0; i < 300; ++i)
+        source += "push 1\n";
     source += "call end\n";
     start(source);
     runTurns();

@@ -38,7 +38,8 @@ TEST(Operators, Arithmetic) {
         {"push @L\npush @L\nsub\nL:", "(off:0)"},
         {"push 16777217\npush 0.0\nadd", "16777216.000000"},  // single precision
     };
-    for (auto [expression, shown] : cases) EXPECT_EQ(evaluate(expression), shown) << expression;
+    for (auto [expression, shown] : cases)
+        EXPECT_EQ(evaluate(expression), shown) << expression;
 }
 
 TEST(Operators, BitsAndLogic) {
@@ -54,7 +55,8 @@ TEST(Operators, BitsAndLogic) {
         {"push 0\npush -1\nlor", "1"},
         {"push 0\npush 0\nlor", "0"},
     };
-    for (auto [expression, shown] : cases) EXPECT_EQ(evaluate(expression), shown) << expression;
+    for (auto [expression, shown] : cases)
+        EXPECT_EQ(evaluate(expression), shown) << expression;
 }
 
 TEST(Operators, EqualityAndComparison) {
@@ -77,7 +79,8 @@ TEST(Operators, EqualityAndComparison) {
         {"push real 0x7fc00000\npush 1\ngt", "0"},
         {"push real 0x7fc00000\npush 1\nlt", "0"},
     };
-    for (auto [expression, shown] : cases) EXPECT_EQ(evaluate(expression), shown) << expression;
+    for (auto [expression, shown] : cases)
+        EXPECT_EQ(evaluate(expression), shown) << expression;
 }
 
 TEST(Operators, TypeErrors) {
@@ -91,14 +94,17 @@ TEST(Operators, TypeErrors) {
         {"push \"a\"\npush \"b\"\nge",
          "比較演算(>=)エラー in -1(0:autoexec)|比較できない「モノ」を比較しました(文字列と文字列)"},
         {"push 1\npush void\nle",
-         "比較演算(<=)エラー in -1(0:autoexec)|比較できない「モノ」を比較しました(整数と型なし（無意味数）)"},
+         "比較演算(<=)エラー in "
+         "-1(0:autoexec)|比較できない「モノ」を比較しました(整数と型なし（無意味数）)"},
         {"push @a\npush 1\nlt\na:",
-         "比較演算(<)エラー in -1(0:autoexec)|比較できない「モノ」を比較しました(ラベルオフセットと整数)"},
+         "比較演算(<)エラー in "
+         "-1(0:autoexec)|比較できない「モノ」を比較しました(ラベルオフセットと整数)"},
         {"push 1\npush 0\nidiv", "演算(/)エラー in -1(0:autoexec)|０で割り算しました"},
         {"push 1\npush 0\nmod", "演算(%)エラー in -1(0:autoexec)|０で割り算しました"},
         {"push \"a\"\npush 1\ndiv", "ngetreal in -1(0:autoexec)|数値化できないパラメータです"},
     };
-    for (auto [expression, box] : cases) EXPECT_EQ(evaluate(expression), std::string("box: ") + box) << expression;
+    for (auto [expression, box] : cases)
+        EXPECT_EQ(evaluate(expression), std::string("box: ") + box) << expression;
 }
 
 TEST(Operators, InPlaceUpdates) {
@@ -141,7 +147,8 @@ TEST(Operators, EndOfStatementWarnsAndCleansUp) {
     )");
     ASSERT_EQ(run.boxes.size(), 3u);
     EXPECT_EQ(run.boxes[0], "警告 in -1(0:autoexec)|帰り値を代入していません");
-    EXPECT_EQ(run.boxes[1], "警告 in -1(0:autoexec)|文中でパラメータがスタック中に２個以上残りました");
+    EXPECT_EQ(run.boxes[1],
+              "警告 in -1(0:autoexec)|文中でパラメータがスタック中に２個以上残りました");
     // The warnings let the task go on; the stack is empty afterwards.
     EXPECT_EQ(run.boxes[2], "ngetvar in -1(0:autoexec)|パラメータがたりません");
 }

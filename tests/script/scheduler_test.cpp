@@ -41,7 +41,8 @@ TEST_F(SchedulerTest, ChildrenRunOnlyWhenTheRootIsDue) {
         call wait 1000
         call goto @again
     )");
-    for (std::int32_t t = 1; t <= 3001; t += 5) turnAt(t);
+    for (std::int32_t t = 1; t <= 3001; t += 5)
+        turnAt(t);
     // The child ran in the turns at 1000, 2000 and 3000 only, once each.
     EXPECT_EQ(variable(0, -1)->value.i, 3);
 }
@@ -62,7 +63,7 @@ TEST_F(SchedulerTest, SpawnedTasksRunAfterTheRootNewestFirst) {
         call title "root"
         call wait 1000
     )");
-    turnAt(1);   // the root spawns both and waits; the children are not due yet
+    turnAt(1);  // the root spawns both and waits; the children are not due yet
     EXPECT_TRUE(host.titleChanges.empty());
     turnAt(10);
     EXPECT_EQ(host.titleChanges, (std::vector<std::string>{"root", "b", "a"}));

@@ -29,27 +29,31 @@ class ValuesTest : public EngineFixture {};
 
 TEST_F(ValuesTest, ExhaustedPoolWarnsPerFailedAllocation) {
     std::vector<ValueCell*> held;
-    for (int i = 0; i < CellPool::kStartCapacity; ++i) held.push_back(allocCell(engine));
+    for (int i = 0; i < CellPool::kStartCapacity; ++i)
+        held.push_back(allocCell(engine));
     EXPECT_NE(held.back(), nullptr);  // the 32768th is the last one
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(allocCell(engine), nullptr);
     EXPECT_EQ(allocCell(engine), nullptr);
-    EXPECT_EQ(host.boxes, (std::vector<std::string>(
-                              2, "システムの警告|変数使用数が最大値を超えました")));
-    for (ValueCell* cell : held) engine.cellPool.release(cell);
+    EXPECT_EQ(host.boxes,
+              (std::vector<std::string>(2, "システムの警告|変数使用数が最大値を超えました")));
+    for (ValueCell* cell : held)
+        engine.cellPool.release(cell);
 }
 
 TEST_F(ValuesTest, PushWithoutCellsPushesAnEmptyEntry) {
     start("push 1\npush $0\ncall end");
     std::vector<ValueCell*> held;
-    while (ValueCell* cell = engine.cellPool.take()) held.push_back(cell);
+    while (ValueCell* cell = engine.cellPool.take())
+        held.push_back(cell);
     ScriptTask& task = *engine.taskTable[0];
     pushInt(task, 5);
     EXPECT_EQ(task.paramTop, 1);
     EXPECT_EQ(task.paramStack[0], nullptr);
     EXPECT_EQ(ngetint(task), 0);  // an empty entry is a missing value, without message
     EXPECT_EQ(host.boxes.size(), 1u);
-    for (ValueCell* cell : held) engine.cellPool.release(cell);
+    for (ValueCell* cell : held)
+        engine.cellPool.release(cell);
 }
 
 TEST(Variables, ReadingMissingValues) {

@@ -9,7 +9,7 @@ TEST(CommandLine, GameFolderDiscProbeAndOptions) {
     CommandLine line = parseCommandLine(
         {"first", "--headless", "-cdsave\\disc.txt", "-x", "my game", "--max-turns", "50"});
     EXPECT_TRUE(line.error.empty());
-    EXPECT_EQ(line.gameFolder, "my game");  // the last plain token wins
+    EXPECT_EQ(line.gameFolder, "my game");     // the last plain token wins
     EXPECT_EQ(line.discProbe, "save\\disc.");  // cut to 10 characters
     EXPECT_TRUE(line.headless);
     EXPECT_EQ(line.maxTurns, 50);

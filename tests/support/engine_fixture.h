@@ -33,7 +33,6 @@ FakeHost runSource(std::string_view source, int limit = 100000);
 
 class EngineFixture : public ::testing::Test, protected TestEngine {
 protected:
-
     // Writes source as autoexec and makes it the root task.
     void start(std::string_view source) {
         game.writeScript("autoexec", source);
@@ -43,7 +42,8 @@ protected:
     // number of turns run.
     int runTurns(int limit = 100000) {
         int turns = 0;
-        while (turns < limit && runTurn(engine)) ++turns;
+        while (turns < limit && runTurn(engine))
+            ++turns;
         return turns;
     }
     // Element 0 of variable v as task `slot` sees it; a negative slot reads

@@ -16,8 +16,8 @@ public:
     // Added to now_ms at every reading, so passes and waits see time move.
     std::int32_t tick_ms = 1;
     bool hasScreen = false;
-    Engine* engine = nullptr;  // for the frame counter
-    std::vector<std::string> boxes;   // "caption|text"
+    Engine* engine = nullptr;        // for the frame counter
+    std::vector<std::string> boxes;  // "caption|text"
     std::vector<std::string> titleChanges;
     int screenUpdates = 0;
     platform::LocalTime localNow{2000, 1, 1, 6, 0, 0, 0, 0};  // what localTime() answers

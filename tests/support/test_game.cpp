@@ -11,7 +11,8 @@ namespace korvex::testing {
 
 std::vector<std::uint8_t> assembleOrFail(std::string_view source) {
     assembly::Assembly result = assembly::assemble(source);
-    for (const std::string& e : result.errors) ADD_FAILURE() << "assembler: " << e;
+    for (const std::string& e : result.errors)
+        ADD_FAILURE() << "assembler: " << e;
     return result.bytes;
 }
 
@@ -34,9 +35,10 @@ void TempGame::writeFile(std::string_view relative, std::string_view content) co
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-void TempGame::writeFile(std::string_view relative, const std::vector<std::uint8_t>& content) const {
-    writeFile(relative, std::string_view(reinterpret_cast<const char*>(content.data()),
-                                         content.size()));
+void TempGame::writeFile(std::string_view relative,
+                         const std::vector<std::uint8_t>& content) const {
+    writeFile(relative,
+              std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }
 
 void TempGame::writeScript(std::string_view name, std::string_view source) const {
@@ -56,7 +58,8 @@ ExitStatus TestRuntime::run(long maxTurns) {
 std::vector<std::string> TestRuntime::lines() const {
     std::vector<std::string> out;
     std::istringstream in(diagnostics_.str());
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 

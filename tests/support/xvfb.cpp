@@ -30,9 +30,7 @@ std::string shell(const std::string& command) {
 
 }  // namespace
 
-bool haveXvfb() {
-    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-}
+bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 Xvfb::Xvfb() {
     int fds[2];

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
-    for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
+    for (int v : values)
+        out.push_back(static_cast<std::uint8_t>(v));
     return out;
 }
 
@@ -33,11 +34,11 @@ TEST(Assembler, InstructionsAndOperands) {
             .int32 @start -2
     )");
     ASSERT_TRUE(a.ok()) << a.errors[0];
-    EXPECT_EQ(a.bytes,
-              bytes({0x00, 5, 0, 0, 0,  0x00, 0xFF, 0xFF, 0xFF, 0xFF,  0x01, 0, 0, 0x20, 0x40,
-                     0x01, 1, 0, 0xC0, 0x7F,  0x03, 0, 0, 0, 0,  0x07, 12, 0, 0, 0,  0x08,
-                     0x05, 0, 0, 0, 0,  0x05, 0x05, 0x03, 0, 0,  0x06, 0, 0, 0, 0,  0x89, 0x9D,
-                     0x82, 0xFF,  0, 0, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(a.bytes, bytes({0x00, 5,    0,    0,    0, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,
+                              0,    0x20, 0x40, 0x01, 1, 0,    0xC0, 0x7F, 0x03, 0,    0,    0,
+                              0,    0x07, 12,   0,    0, 0,    0x08, 0x05, 0,    0,    0,    0,
+                              0x05, 0x05, 0x03, 0,    0, 0x06, 0,    0,    0,    0,    0x89, 0x9D,
+                              0x82, 0xFF, 0,    0,    0, 0,    0xFE, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(Assembler, StringsAndDirectives) {
@@ -47,13 +48,10 @@ TEST(Assembler, StringsAndDirectives) {
     )");
     ASSERT_TRUE(a.ok()) << a.errors[0];
     std::vector<std::uint8_t> expected = bytes({0x02, 5, 0, 0, 0});
-    std::vector<std::uint8_t> body = bytes({'a', '\\', '{', '\\', 'n', 0x8F, 0xEE,
-                                            0x07, '0', '0', '1', '2',
-                                            0x08, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0,
-                                            '0', '0', '0', '3',
-                                            0x09,
-                                            0x0A, 2, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0,
-                                            0x00});
+    std::vector<std::uint8_t> body =
+        bytes({'a',  '\\', '{', '\\', 'n', 0x8F, 0xEE, 0x07, '0', '0', '1', '2', 0x08, 0xFB, 0xFF,
+               0xFF, 0xFF, 0,   0,    0,   0,    1,    0,    0,   0,   '0', '0', '0',  '3',  0x09,
+               0x0A, 2,    0,   0,    0,   7,    0,    0,    0,   0,   0,   0,   0,    0x00});
     expected.push_back(static_cast<std::uint8_t>(body.size()));
     expected.insert(expected.end(), {0, 0, 0});
     expected.insert(expected.end(), body.begin(), body.end());
@@ -130,8 +128,9 @@ TEST(Disassembler, RoundTripsArbitraryBytes) {
         for (auto& b : image) {
             // Favour opcodes and small operands so that code and records appear.
             int pick = random() % 4;
-            b = static_cast<std::uint8_t>(pick == 0 ? random() % 9 : pick == 1 ? 0x80 + random() % 32
-                                                                                 : random());
+            b = static_cast<std::uint8_t>(pick == 0   ? random() % 9
+                                          : pick == 1 ? 0x80 + random() % 32
+                                                      : random());
         }
         expectRoundTrip(image);
     }

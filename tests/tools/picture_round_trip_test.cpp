@@ -32,20 +32,13 @@ Image noisyPicture(int width, int height, bool alpha, std::uint32_t seed) {
     std::uint32_t c = 0;
     for (int i = 0; i < width * height; ++i) {
         switch (random() % 6) {
-            case 0:
-                c = random() & 0xFFFFFF;
-                break;
-            case 1:
-                c ^= random() & 0x030303;
-                break;
-            case 2:
-                c = 0x0000FF;
-                break;
+            case 0: c = random() & 0xFFFFFF; break;
+            case 1: c ^= random() & 0x030303; break;
+            case 2: c = 0x0000FF; break;
             case 3:
                 if (image.colours.size() >= std::size_t(width)) c = image.colours[i - width];
                 break;
-            default:
-                break;  // repeat
+            default: break;  // repeat
         }
         std::uint32_t a = alpha ? std::uint32_t(random() % 3 == 0 ? random() & 0xFF : 255) : 0;
         image.colours.push_back((c & 0xFFFFFF) | a << 24);

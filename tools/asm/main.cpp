@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     std::stringstream source;
     source << in.rdbuf();
     korvex::assembly::Assembly result = korvex::assembly::assemble(source.str());
-    for (const std::string& e : result.errors) std::cerr << input.string() << ": " << e << "\n";
+    for (const std::string& e : result.errors)
+        std::cerr << input.string() << ": " << e << "\n";
     if (!result.ok()) return 1;
     std::ofstream out(output, std::ios::binary);
     out.write(reinterpret_cast<const char*>(result.bytes.data()),

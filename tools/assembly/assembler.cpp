@@ -1,8 +1,8 @@
 #include "tools/assembly/assembler.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -18,7 +18,7 @@ enum class TokenKind { word, number, labelRef, varRef, string };
 
 struct Token {
     TokenKind kind;
-    std::string text;                // word, number or label name
+    std::string text;                 // word, number or label name
     std::vector<std::uint8_t> bytes;  // assembled string record body
 };
 
@@ -57,7 +57,8 @@ std::optional<float> parseReal(std::string_view text) {
 
 void appendInt32(std::vector<std::uint8_t>& out, std::int64_t value) {
     auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 class Assembler {
@@ -157,7 +158,8 @@ std::optional<std::vector<Token>> Assembler::tokenize(std::string_view text) {
             tokens.push_back({TokenKind::string, {}, std::move(*bytes)});
         } else {
             std::size_t start = i;
-            while (i < text.size() && !isSpace(text[i]) && text[i] != ';' && text[i] != '"') ++i;
+            while (i < text.size() && !isSpace(text[i]) && text[i] != ';' && text[i] != '"')
+                ++i;
             std::string word(text.substr(start, i - start));
             if (word[0] == '@') {
                 tokens.push_back({TokenKind::labelRef, word.substr(1), {}});
@@ -197,7 +199,8 @@ std::optional<std::vector<std::uint8_t>> Assembler::parseString(std::string_view
         if (c == '\\' && i + 1 < text.size()) {
             char e = text[i + 1];
             if (e == 'x' && i + 3 < text.size()) {
-                std::optional<std::int64_t> byte = parseInteger("0x" + std::string(text.substr(i + 2, 2)));
+                std::optional<std::int64_t> byte =
+                    parseInteger("0x" + std::string(text.substr(i + 2, 2)));
                 if (!byte) {
                     error("bad \\x escape");
                     return std::nullopt;
@@ -248,9 +251,11 @@ bool Assembler::parseDirective(std::string_view inside, std::vector<std::uint8_t
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < inside.size()) {
-        while (i < inside.size() && inside[i] == ' ') ++i;
+        while (i < inside.size() && inside[i] == ' ')
+            ++i;
         std::size_t start = i;
-        while (i < inside.size() && inside[i] != ' ') ++i;
+        while (i < inside.size() && inside[i] != ' ')
+            ++i;
         if (i > start) words.emplace_back(inside.substr(start, i - start));
     }
     if (words.empty()) {
@@ -364,7 +369,8 @@ void Assembler::pushOperand(const std::vector<Token>& tokens, std::size_t& i) {
 }
 
 void Assembler::pushArguments(const std::vector<Token>& tokens, std::size_t from) {
-    for (std::size_t i = from; i < tokens.size();) pushOperand(tokens, i);
+    for (std::size_t i = from; i < tokens.size();)
+        pushOperand(tokens, i);
 }
 
 void Assembler::statement(const std::vector<Token>& tokens) {
@@ -396,7 +402,8 @@ void Assembler::statement(const std::vector<Token>& tokens) {
         if (tokens.size() < 2) return error("call needs a builtin");
         std::optional<std::int32_t> code = builtinCode(tokens[1].text);
         if (!code) {
-            if (std::optional<std::int64_t> n = parseInteger(tokens[1].text)) code = static_cast<std::int32_t>(*n);
+            if (std::optional<std::int64_t> n = parseInteger(tokens[1].text))
+                code = static_cast<std::int32_t>(*n);
         }
         if (!code) return error("unknown builtin " + tokens[1].text);
         pushArguments(tokens, 2);

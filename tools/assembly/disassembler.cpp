@@ -19,7 +19,8 @@ enum class Byte : std::uint8_t { unknown, instruction, instructionTail, record, 
 
 std::int32_t readInt32(std::span<const std::uint8_t> image, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | image[at + i];
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | image[at + i];
     return static_cast<std::int32_t>(v);
 }
 
@@ -59,7 +60,8 @@ private:
                 (kind_[offset] != Byte::instructionTail && kind_[offset] != Byte::recordTail));
     }
     std::string labelName(std::int64_t offset) const {
-        bool record = offset < static_cast<std::int64_t>(image_.size()) && kind_[offset] == Byte::record;
+        bool record =
+            offset < static_cast<std::int64_t>(image_.size()) && kind_[offset] == Byte::record;
         return (record ? "S" : "L") + std::to_string(offset);
     }
 
@@ -83,10 +85,12 @@ void Disassembler::traceCode() {
             std::size_t length = instructionLength(op);
             if (length == 0 || pc + static_cast<std::int64_t>(length) > size) break;
             bool free = true;
-            for (std::size_t k = 1; k < length; ++k) free = free && kind_[pc + k] == Byte::unknown;
+            for (std::size_t k = 1; k < length; ++k)
+                free = free && kind_[pc + k] == Byte::unknown;
             if (!free) break;
             kind_[pc] = Byte::instruction;
-            for (std::size_t k = 1; k < length; ++k) kind_[pc + k] = Byte::instructionTail;
+            for (std::size_t k = 1; k < length; ++k)
+                kind_[pc + k] = Byte::instructionTail;
             std::int32_t operand = length == 5 ? readInt32(image_, pc + 1) : 0;
             if (op == OpPushLabel || op == OpCallSub) {
                 labelTargets_.insert(operand);
@@ -107,10 +111,12 @@ void Disassembler::markRecords() {
         std::int64_t length = readInt32(image_, static_cast<std::size_t>(at));
         if (length < 0 || at + 4 + length > size) continue;
         bool free = true;
-        for (std::int64_t k = at; k < at + 4 + length && free; ++k) free = kind_[k] == Byte::unknown;
+        for (std::int64_t k = at; k < at + 4 + length && free; ++k)
+            free = kind_[k] == Byte::unknown;
         if (!free) continue;
         kind_[at] = Byte::record;
-        for (std::int64_t k = at + 1; k < at + 4 + length; ++k) kind_[k] = Byte::recordTail;
+        for (std::int64_t k = at + 1; k < at + 4 + length; ++k)
+            kind_[k] = Byte::recordTail;
     }
 }
 

@@ -29,9 +29,7 @@ void BitWriter::number(std::uint32_t n) {
     bits(static_cast<std::uint32_t>(v), k + 1);
 }
 
-void BitWriter::step(int step) {
-    bits(kStepCode[step], kStepBits[step]);
-}
+void BitWriter::step(int step) { bits(kStepCode[step], kStepBits[step]); }
 
 std::vector<std::uint8_t> BitWriter::finish() {
     if (used_ > 0) bits(0, 8 - used_);

@@ -25,7 +25,7 @@ constexpr std::uint32_t signedNumber(std::int32_t v) {
 constexpr int kStepBits[10] = {5, 5, 4, 4, 4, 3, 3, 3, 3, 2};
 
 class BitWriter {
-  public:
+public:
     void bits(std::uint32_t value, int count);  // count 0..32, most significant first
     void number(std::uint32_t n);
     void step(int step);
@@ -34,7 +34,7 @@ class BitWriter {
     std::vector<std::uint8_t> finish();
     std::size_t bitCount() const { return bytes_.size() * 8 + used_; }
 
-  private:
+private:
     std::vector<std::uint8_t> bytes_;
     std::uint32_t pending_ = 0;  // bits of the byte being filled, right-aligned
     int used_ = 0;               // how many bits pending_ holds (0..7)

@@ -8,9 +8,7 @@
 namespace korvex::pic {
 namespace {
 
-std::uint32_t channelOf(std::uint32_t colour, int shift) {
-    return (colour >> shift) & 0xFF;
-}
+std::uint32_t channelOf(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
 // Bits of the three numbers that turn `base` into `target`, channel by channel.
 int correctionBits(std::uint32_t base, std::uint32_t target) {

@@ -18,18 +18,10 @@ struct CommandNumbers {
         for (int n = 0; n < kFdCommandCount; ++n) {
             const FdCommand c = kFdCommands[n];
             switch (c.operation) {
-                case FdOperation::copy:
-                    copy = n;
-                    break;
-                case FdOperation::raw:
-                    raw = n;
-                    break;
-                case FdOperation::delta:
-                    delta[c.neighbour] = n;
-                    break;
-                case FdOperation::correctedCopy:
-                    correctedCopy[c.neighbour] = n;
-                    break;
+                case FdOperation::copy: copy = n; break;
+                case FdOperation::raw: raw = n; break;
+                case FdOperation::delta: delta[c.neighbour] = n; break;
+                case FdOperation::correctedCopy: correctedCopy[c.neighbour] = n; break;
             }
         }
     }
@@ -89,7 +81,7 @@ struct Match {
 };
 
 class Encoder {
-  public:
+public:
     Encoder(const std::vector<std::uint32_t>& pixels, std::size_t width, const FdOptions& options)
         : s_(pixels), width_(width), options_(options) {
         for (int j = 0; j < 18; ++j)
@@ -123,7 +115,7 @@ class Encoder {
         }
     }
 
-  private:
+private:
     static constexpr std::size_t kHashBits = 16, kHashSize = std::size_t{1} << kHashBits;
     static constexpr std::size_t kNone = ~std::size_t{0};
     static constexpr std::size_t kHashRun = 4;  // pixels hashed per position

@@ -39,8 +39,7 @@ std::optional<Shape> shapeOf(std::span<const std::uint8_t> file) {
         case PictureKind::fd:
             if (auto h = readFdHeader(file)) return Shape{h->width, h->height, false, h->alpha};
             break;
-        case PictureKind::unknown:
-            break;
+        case PictureKind::unknown: break;
     }
     return std::nullopt;
 }
@@ -186,12 +185,9 @@ std::optional<std::vector<std::uint8_t>> writePicture(const Image& source,
             }
             return encodeBmp(image, bits);
         }
-        case Format::fc:
-            return encodeFc(image, options.fc);
-        case Format::fd:
-            return encodeFd(image, options.fd);
-        default:
-            break;
+        case Format::fc: return encodeFc(image, options.fc);
+        case Format::fd: return encodeFd(image, options.fd);
+        default: break;
     }
     error = "unknown format";
     return std::nullopt;

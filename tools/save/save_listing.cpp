@@ -43,28 +43,17 @@ std::string realText(std::int32_t bits) {
 
 std::string elementText(const SavedElement& e) {
     switch (e.tag) {
-        case TypeUnused:
-            return "empty";
-        case TypeVoid:
-            return "void";
-        case TypeInt:
-            return "int " + std::to_string(e.payload);
-        case TypeReal:
-            return "real " + realText(e.payload);
-        case TypeString:
-            return "string " + quoted(e.text);
-        case TypeVarRef:
-            return "var " + std::to_string(e.payload);
-        case TypeReserved:
-            return "reserved";
-        case TypeLabel:
-            return "label " + std::to_string(e.payload);
-        case TypeConstString:
-            return "conststring";
-        case TypeOffset:
-            return "offset " + std::to_string(e.payload);
-        default:
-            return "tag " + std::to_string(e.tag);
+        case TypeUnused: return "empty";
+        case TypeVoid: return "void";
+        case TypeInt: return "int " + std::to_string(e.payload);
+        case TypeReal: return "real " + realText(e.payload);
+        case TypeString: return "string " + quoted(e.text);
+        case TypeVarRef: return "var " + std::to_string(e.payload);
+        case TypeReserved: return "reserved";
+        case TypeLabel: return "label " + std::to_string(e.payload);
+        case TypeConstString: return "conststring";
+        case TypeOffset: return "offset " + std::to_string(e.payload);
+        default: return "tag " + std::to_string(e.tag);
     }
 }
 

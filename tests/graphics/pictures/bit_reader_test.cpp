@@ -74,7 +74,7 @@ TEST(BitReader, StepCodesAtEveryBitOffset) {
 
 // The plain reader: one bit at a time.
 class PlainReader {
-  public:
+public:
     explicit PlainReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
     std::uint32_t bit() {
         if (pos_ >= bytes_.size() * 8) return 0;
@@ -107,7 +107,7 @@ class PlainReader {
         }
     }
 
-  private:
+private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };

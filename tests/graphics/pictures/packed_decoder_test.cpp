@@ -39,9 +39,7 @@ std::vector<std::uint8_t> packedFile(char kind, int depth, int flag, int width, 
     return file;
 }
 
-Pixels decodedPixels(const PictureArray& a) {
-    return {a.pixels.get(), a.pixels.get() + a.decoded};
-}
+Pixels decodedPixels(const PictureArray& a) { return {a.pixels.get(), a.pixels.get() + a.decoded}; }
 
 void threeSigned(BitWriter& w, int first, int second, int third) {
     w.number(signedNumber(first));
