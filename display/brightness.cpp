@@ -6,14 +6,10 @@
 
 #include "display/display_state.h"
 #include "graphics/system_palette.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {
-
-std::int32_t elapsed(std::int32_t later, std::int32_t earlier) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) -
-                                     static_cast<std::uint32_t>(earlier));
-}
 
 using LevelTable = std::array<std::uint8_t, 256>;
 
@@ -104,11 +100,11 @@ bool isTrueColour(const ScreenPixels& s) {
 }  // namespace
 
 std::int32_t brightnessAt(const DisplayState& d, std::int32_t t) {
-    std::int32_t fromStart = elapsed(t, d.brightnessFadeStart);
-    std::int32_t toEnd = elapsed(d.brightnessFadeEnd, t);
+    std::int32_t fromStart = timeDiff(t, d.brightnessFadeStart);
+    std::int32_t toEnd = timeDiff(d.brightnessFadeEnd, t);
     if (fromStart < 0) return d.brightnessFadeFrom;
     if (toEnd < 0 || d.brightnessFadeStart == d.brightnessFadeEnd) return d.brightnessFadeTo;
-    std::int64_t span = elapsed(d.brightnessFadeEnd, d.brightnessFadeStart);
+    std::int64_t span = timeDiff(d.brightnessFadeEnd, d.brightnessFadeStart);
     return static_cast<std::int32_t>((std::int64_t{fromStart} * d.brightnessFadeTo +
                                       std::int64_t{toEnd} * d.brightnessFadeFrom) /
                                      span);

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "graphics/frame.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {
 
 std::uint8_t clampChannel(std::int64_t c) {
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(c, 0, 255));
-}
-
-// later - earlier in ms across the clock's wrap.
-std::int32_t elapsed(std::int32_t later, std::int32_t earlier) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) -
-                                     static_cast<std::uint32_t>(earlier));
 }
 
 // A fade channel between the colour of the last evaluation and the target.
@@ -30,7 +25,7 @@ void advanceFade(SystemPalette& palette, std::size_t i, std::int32_t now) {
     if (last == end) return;
     std::uint32_t& entry = palette.entries[i];
     const auto& target = palette.fadeTarget[i];
-    if (elapsed(end, now) < 0) {
+    if (timeDiff(end, now) < 0) {
         entry = paletteEntry(target[0], target[1], target[2], 0);
         palette.fadeLastTime[i] = end;
         palette.changed = true;
@@ -38,10 +33,10 @@ void advanceFade(SystemPalette& palette, std::size_t i, std::int32_t now) {
     }
     // A reading from before the last evaluation (a task time ahead of the
     // clock) leaves the colour where it is.
-    std::int32_t sinceLast = elapsed(now, last);
+    std::int32_t sinceLast = timeDiff(now, last);
     if (sinceLast <= 0) return;
-    std::int32_t toEnd = elapsed(end, now);
-    std::int32_t span = elapsed(end, last);
+    std::int32_t toEnd = timeDiff(end, now);
+    std::int32_t span = timeDiff(end, last);
     entry = paletteEntry(fadeChannel(entryBlue(entry), target[0], sinceLast, toEnd, span),
                          fadeChannel(entryGreen(entry), target[1], sinceLast, toEnd, span),
                          fadeChannel(entryRed(entry), target[2], sinceLast, toEnd, span),

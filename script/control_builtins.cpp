@@ -69,13 +69,6 @@ void builtinReturn(ScriptTask& task) {
 
 void builtinEnd(ScriptTask& task) { task.ended = 1; }
 
-std::string notReadableText(const char* format, const ValueCell* name) {
-    std::string text = sjis(format);
-    std::string shown = defaultText(name);
-    std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, shown);
-    return text;
-}
 constexpr const char* kScriptNotReadable =
     "実行用ファイル(%s)が読めませんでした\nインストールしたフォルダに異常がないか\n"
     "またはＣＤに異常がないか\n確認し直してみてください";
@@ -88,7 +81,8 @@ bool loadNamed(ScriptTask& task, const OwnedCell& name) {
 void builtinChain(ScriptTask& task) {
     OwnedCell name = takeValue(task);
     if (!loadNamed(task, name)) {
-        scriptError(task, sjis("ファイル実行(1)"), notReadableText(kScriptNotReadable, name.get()));
+        scriptError(task, sjis("ファイル実行(1)"),
+                    messageWith(kScriptNotReadable, defaultText(name.get())));
     }
     task.resetRunState();
 }
@@ -111,7 +105,8 @@ void builtinSpawn(ScriptTask& task) {
     OwnedCell name(engine.cellPool, child->pop());
     if (!child->stackEmpty()) child->frameBase[child->frameDepth++] = child->paramTop;
     if (!loadNamed(*child, name)) {
-        scriptError(task, sjis("ファイル実行(2)"), notReadableText(kScriptNotReadable, name.get()));
+        scriptError(task, sjis("ファイル実行(2)"),
+                    messageWith(kScriptNotReadable, defaultText(name.get())));
         return;
     }
     child->taskId = slot;

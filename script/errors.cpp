@@ -38,6 +38,13 @@ void scriptWarningText(ScriptTask& task, const char* label, const char* message)
     scriptWarning(task, platform::sjis(label), platform::sjis(message));
 }
 
+std::string messageWith(const char* utf8Template, std::string_view value) {
+    std::string text = platform::sjis(utf8Template);
+    std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 void warningBox(Engine& engine, std::string_view caption, std::string_view text) {
     engine.host.messageBox(platform::BoxKind::warning, platform::BoxButtons::ok, caption, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Runtime errors and the engine's shared message boxes. Texts are Shift-JIS.
+#include <string>
 #include <string_view>
 
 namespace korvex {
@@ -20,6 +21,10 @@ void scriptWarning(ScriptTask& task, std::string_view label, std::string_view me
                                                   const char* message);
 [[gnu::cold, gnu::noinline]] void scriptWarningText(ScriptTask& task, const char* label,
                                                     const char* message);
+
+// A message written in our sources (UTF-8) as Shift-JIS, with its "%s" (the
+// first one) replaced by `value`, Shift-JIS bytes taken as they are.
+std::string messageWith(const char* utf8Template, std::string_view value);
 
 // Modal boxes with an OK button and the warning or information icon.
 void warningBox(Engine& engine, std::string_view caption, std::string_view text);

@@ -21,14 +21,6 @@ using platform::sjis;
 constexpr const char* kNotOpen = "開いていないファイルを指定しました";
 constexpr const char* kTooLarge = "ファイルが大きすぎます";
 
-// Replaces the first "%s" of a UTF-8 template (as Shift-JIS) with `value`.
-std::string formatText(const char* utf8Template, std::string_view value) {
-    std::string text = sjis(utf8Template);
-    std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
-
 // The full path shown in messages: the install folder and the game path with
 // its backslashes (never a two-byte character's second byte) shown as '/'.
 std::string shownPath(const Engine& engine, std::string_view gamePath) {
@@ -120,7 +112,7 @@ void writeDataFile(Engine& engine, const DataFile& file) {
     if (storeFile(engine, file, file.buffer.content())) return;
     engine.host.messageBox(
         platform::BoxKind::plain, platform::BoxButtons::ok, "error on writefile",
-        formatText("ファイル『%s』のセーブに失敗しました", shownPath(engine, file.gamePath)));
+        messageWith("ファイル『%s』のセーブに失敗しました", shownPath(engine, file.gamePath)));
 }
 
 // Contents the format cannot carry (2^24 bytes or more) fail like a file
@@ -132,7 +124,7 @@ void writeSaveFile(Engine& engine, const DataFile& file) {
     engine.dataFiles.saveFailureShown = true;
     warningBox(
         engine, sjis("セーブデータの保存"),
-        formatText(
+        messageWith(
             "ファイル『%s』のセーブに失敗しました\n"
             "\t１）ファイルが書き込み禁止属性になっている\n"
             "\t２）ドライブが書き込み禁止設定になっている（リムーバブルメディアなど）\n"

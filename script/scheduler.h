@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/time_difference.h"
+
 namespace korvex {
 
 struct Engine;
@@ -18,16 +20,5 @@ bool startRootTask(Engine& engine, std::string_view name);
 // false, after closing the main window, when the program must end: the root
 // task is gone or quitState is set.
 bool runTurn(Engine& engine);
-
-// later - earlier in game-clock milliseconds, wrapping like the clock does.
-constexpr std::int32_t timeDiff(std::int32_t later, std::int32_t earlier) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) -
-                                     static_cast<std::uint32_t>(earlier));
-}
-
-// True when `time` lies before `now`. Both the root's and the other tasks'
-// wake times are compared this way, so waits behave the same across the
-// clock's wrap.
-constexpr bool isBefore(std::int32_t time, std::int32_t now) { return timeDiff(time, now) < 0; }
 
 }  // namespace korvex

@@ -15,7 +15,7 @@ void GameClock::freezeClock() {
 
 void GameClock::unfreezeClock() {
     if (!frozen_) return;
-    std::int32_t paused = wrapSub(runningClock(), frozenTime_);
+    std::int32_t paused = timeDiff(runningClock(), frozenTime_);
     frozen_ = false;
     frozenTime_ = -1;
     clockOffset_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(clockOffset_) +

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 
@@ -18,7 +19,7 @@ public:
     std::int32_t cpuClockHz = 33'000'000;
 
     std::int32_t rawClock();
-    std::int32_t runningClock() { return wrapSub(rawClock(), clockOffset_); }
+    std::int32_t runningClock() { return timeDiff(rawClock(), clockOffset_); }
     std::int32_t gameClock() { return frozen_ ? frozenTime_ : runningClock(); }
 
     // Pauses do not nest: freezing again stores the frozen value again.
@@ -26,11 +27,6 @@ public:
     void unfreezeClock();
 
 private:
-    static std::int32_t wrapSub(std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) -
-                                         static_cast<std::uint32_t>(b));
-    }
-
     platform::Clock& source_;
     std::int32_t clockOffset_ = 0;  // total paused time
     // The paused state is its own flag rather than frozenTime >= 0, so that a
