@@ -4,8 +4,8 @@
 // arguments.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "fuzz/fuzz_input.h"
 #include "graphics/graphics.h"
 #include "graphics/pixels.h"
 #include "graphics/rect_copies.h"
@@ -15,30 +15,13 @@ namespace {
 
 using namespace korvex;
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t int32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        // Mostly small coordinates, sometimes extreme ones.
-        return (v & 0x80000000u) ? static_cast<std::int32_t>(v)
-                                 : static_cast<std::int32_t>(v % 64) - 16;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+// Mostly small coordinates, sometimes extreme ones.
+std::int32_t coordinate(fuzzing::FuzzInput& in) { return in.mostlySmall(64, -16); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in(data, size);
+    fuzzing::FuzzInput in(data, size);
     Graphics g;
     g.translucencyMode = in.byte() % 3;
     g.baseFrame = 0;
@@ -54,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Frame& b = *g.frames.get((op / 6) % 6);
         std::int32_t v[7];
         for (auto& x : v)
-            x = in.int32();
+            x = coordinate(in);
         auto colour = static_cast<std::uint32_t>(v[6]);
         switch ((op >> 4) % 10) {
             case 0: putPixel(g, a, v[0], v[1], colour); break;

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "display/palette.h"
 #include "display/screen_update.h"
+#include "fuzz/fuzz_input.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "script/engine.h"
@@ -16,24 +17,6 @@
 namespace {
 
 using namespace korvex;
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t int32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return static_cast<std::int32_t>(v);
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 class QuietHost final : public Host {
 public:
@@ -54,7 +37,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in(data, size);
+    fuzzing::FuzzInput in(data, size);
     QuietHost host;
     Engine engine(host, GameFiles("/nonexistent"));
     Graphics graphics;
@@ -69,18 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Frame& picture = graphics.screen->picture;
     for (std::size_t i = 0; i < 64 && picture.hasPixels(); ++i) {
         std::size_t bytes = picture.rowBytes() * static_cast<std::size_t>(picture.height);
-        picture.bits[static_cast<std::size_t>(in.int32()) % bytes] = in.byte();
+        picture.bits[static_cast<std::size_t>(static_cast<std::int32_t>(in.word())) % bytes] =
+            in.byte();
     }
     while (!in.empty()) {
         DisplayState& s = display.state;
         switch (in.byte() % 6) {
             case 0: s.zoom = in.byte() % 3; break;
             case 1:
-                s.screenBrightness = in.int32() % 2048;
+                s.screenBrightness = static_cast<std::int32_t>(in.word()) % 2048;
                 s.brightnessFadeFrom = s.screenBrightness;
-                s.brightnessFadeTo = in.int32() % 2048;
+                s.brightnessFadeTo = static_cast<std::int32_t>(in.word()) % 2048;
                 s.brightnessFadeStart = host.now_ms;
-                s.brightnessFadeEnd = host.now_ms + in.int32() % 500;
+                s.brightnessFadeEnd = host.now_ms + static_cast<std::int32_t>(in.word()) % 500;
                 break;
             case 2:
                 graphics.translucencyMode = in.byte() % 3;
@@ -90,11 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 3: {
                 std::size_t i = in.byte();
                 graphics.systemPalette.fadeTarget[i] = {in.byte(), in.byte(), in.byte()};
-                graphics.systemPalette.fadeLastTime[i] = in.int32();
-                graphics.systemPalette.fadeEndTime[i] = in.int32();
+                graphics.systemPalette.fadeLastTime[i] = static_cast<std::int32_t>(in.word());
+                graphics.systemPalette.fadeEndTime[i] = static_cast<std::int32_t>(in.word());
                 break;
             }
-            case 4: markScreenDirty(*graphics.screen, in.int32() % 400, in.int32() % 400); break;
+            case 4:
+                markScreenDirty(*graphics.screen, static_cast<std::int32_t>(in.word()) % 400,
+                                static_cast<std::int32_t>(in.word()) % 400);
+                break;
             default:
                 engine.redrawRequest = in.byte() & 1;
                 s.paletteChanged = in.byte() & 1;
