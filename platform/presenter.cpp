@@ -22,8 +22,6 @@ std::uint32_t readPixel(const DibPicture& picture, const std::uint8_t* p) {
     }
 }
 
-}  // namespace
-
 PixelRect clipRect(PixelRect rect, std::int32_t width, std::int32_t height) {
     std::int64_t left = std::max<std::int64_t>(rect.x, 0);
     std::int64_t top = std::max<std::int64_t>(rect.y, 0);
@@ -45,6 +43,20 @@ void convertDibRect(const DibPicture& picture, PixelRect rect, RgbImage& image) 
             out[x] = readPixel(picture, row + static_cast<std::size_t>(x) * bytesPerPixel);
         }
     }
+}
+
+}  // namespace
+
+PixelRect keepPresented(const DibPicture& picture, PixelRect rect, RgbImage& image) {
+    if (image.width != picture.width || image.height != picture.height) {
+        image.width = picture.width;
+        image.height = picture.height;
+        image.pixels.assign(
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0);
+    }
+    rect = clipRect(rect, picture.width, picture.height);
+    convertDibRect(picture, rect, image);
+    return rect;
 }
 
 }  // namespace korvex::platform

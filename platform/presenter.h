@@ -56,12 +56,10 @@ public:
     virtual const RgbImage& shown() const = 0;
 };
 
-// Converts `rect` of the picture (already clipped to it) into the same
-// rectangle of `image`, which has the picture's size. Shared by presenters.
-void convertDibRect(const DibPicture& picture, PixelRect rect, RgbImage& image);
-
-// Clips the rectangle to a picture of the given size; an empty result has
-// width or height 0.
-PixelRect clipRect(PixelRect rect, std::int32_t width, std::int32_t height);
+// What every presenter does with what it is asked to show: `image` takes
+// the picture's size (starting from black when the size changes), and
+// `rect`, clipped to the picture, is converted into the same rectangle of
+// it. Returns the clipped rectangle (width or height 0 when empty).
+PixelRect keepPresented(const DibPicture& picture, PixelRect rect, RgbImage& image);
 
 }  // namespace korvex::platform

@@ -114,14 +114,7 @@ private:
 class KeptPresenter final : public Presenter {
 public:
     void present(const DibPicture& picture, PixelRect rect) override {
-        if (shown_.width != picture.width || shown_.height != picture.height) {
-            shown_.width = picture.width;
-            shown_.height = picture.height;
-            shown_.pixels.assign(
-                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
-                0);
-        }
-        convertDibRect(picture, clipRect(rect, picture.width, picture.height), shown_);
+        keepPresented(picture, rect, shown_);
     }
     const RgbImage& shown() const override { return shown_; }
 

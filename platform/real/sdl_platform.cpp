@@ -138,15 +138,7 @@ public:
     explicit SdlPresenter(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
 
     void present(const DibPicture& picture, PixelRect rect) override {
-        if (shown_.width != picture.width || shown_.height != picture.height) {
-            shown_.width = picture.width;
-            shown_.height = picture.height;
-            shown_.pixels.assign(
-                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
-                0);
-        }
-        rect = clipRect(rect, picture.width, picture.height);
-        convertDibRect(picture, rect, shown_);
+        rect = keepPresented(picture, rect, shown_);
         video_->show(shown_, rect);
     }
     const RgbImage& shown() const override { return shown_; }
