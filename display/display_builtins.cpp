@@ -6,7 +6,7 @@
 #include "display/display.h"
 #include "graphics/graphics.h"
 #include "script/accessors.h"
-#include "script/scheduler.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/presenter.h"
 #include "platform/window.h"
 #include "script/engine.h"
-#include "script/scheduler.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {

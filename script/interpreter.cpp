@@ -9,7 +9,7 @@
 #include "script/formatted_string.h"
 #include "script/opcodes.h"
 #include "script/operators.h"
-#include "script/scheduler.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "script/engine.h"
 #include "script/interpreter.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/time_difference.h"
-
 namespace korvex {
 
 struct Engine;

@@ -1,7 +1,7 @@
 #include "shell/time_builtins.h"
 
 #include "script/accessors.h"
-#include "script/scheduler.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/time_difference.h"
 #include "support/engine_fixture.h"
 
 namespace korvex {
