@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -22,41 +23,13 @@ namespace {
 
 constexpr long kIterations = 2'000'000;
 
-const char* const kCountingLoop = R"(
-        push $0
-        push 0
-        assign
-    loop:
-        push $0
-        inc
-        push @loop
-        push $0
-        push 2000000
-        lt
-        call nifgoto
-        call end
-)";
-
-const char* const kCallingLoop = R"(
-        push $0
-        push 0
-        assign
-    loop:
-        push $0
-        gosub @sub
-        push $0
-        inc
-        push @loop
-        push $0
-        push 2000000
-        lt
-        call nifgoto
-        call end
-    sub:
-        push $1
-        call arg
-        call return
-)";
+// The loops' sources, shared with bench/interpreter_instructions.sh; both
+// run kIterations times.
+std::string loopSource(const char* file) {
+    std::ifstream in(std::filesystem::path(KORVEX_BENCH_LOOPS) / file);
+    if (!in) throw std::runtime_error(std::string("cannot read bench/loops/") + file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Runs the script to its end in a fresh headless runtime.
 void runGame(const std::filesystem::path& folder) {
@@ -76,8 +49,8 @@ std::filesystem::path writeGame(const char* name, const char* source) {
     return folder;
 }
 
-void runScriptLoop(benchmark::State& state, const char* source, const char* name) {
-    std::filesystem::path folder = writeGame(name, source);
+void runScriptLoop(benchmark::State& state, const char* file, const char* name) {
+    std::filesystem::path folder = writeGame(name, loopSource(file).c_str());
     for (auto _ : state)
         runGame(folder);
     state.SetItemsProcessed(state.iterations() * kIterations);
@@ -85,10 +58,10 @@ void runScriptLoop(benchmark::State& state, const char* source, const char* name
 }
 
 void BM_CountingLoop(benchmark::State& state) {
-    runScriptLoop(state, kCountingLoop, "korvex-bench-a");
+    runScriptLoop(state, "counting.s", "korvex-bench-a");
 }
 void BM_CallingLoop(benchmark::State& state) {
-    runScriptLoop(state, kCallingLoop, "korvex-bench-b");
+    runScriptLoop(state, "calling.s", "korvex-bench-b");
 }
 // Both sides take the best of several repetitions: the machine's noise only
 // ever adds time.

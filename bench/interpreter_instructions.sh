@@ -8,44 +8,15 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-game() {  # game NAME SOURCE: an assembled autoexec in $work/NAME
+loops=$(dirname "$0")/loops
+game() {  # game NAME SOURCE_FILE: an assembled autoexec in $work/NAME
     mkdir -p "$work/$1/obj"
-    printf '%s\n' "$2" > "$work/$1.s"
-    "$build/korvex-asm" "$work/$1.s" -o "$work/$1/obj/autoexec.o"
+    "$build/korvex-asm" "$2" -o "$work/$1/obj/autoexec.o"
 }
-game empty 'call end'
-game counting '
-    push $0
-    push 0
-    assign
-loop:
-    push $0
-    inc
-    push @loop
-    push $0
-    push 2000000
-    lt
-    call nifgoto
-    call end'
-game calling '
-    push $0
-    push 0
-    assign
-loop:
-    push $0
-    gosub @sub
-    push $0
-    inc
-    push @loop
-    push $0
-    push 2000000
-    lt
-    call nifgoto
-    call end
-sub:
-    push $1
-    call arg
-    call return'
+printf 'call end\n' > "$work/empty.s"
+game empty "$work/empty.s"
+game counting "$loops/counting.s"
+game calling "$loops/calling.s"
 echo 'N = 0' > "$work/empty.lua"
 echo 'N = 2000000 i = 0 while i < N do i = i + 1 end' > "$work/counting.lua"
 echo 'N = 2000000 function f(x) y = x end i = 0 while i < N do f(i) i = i + 1 end' > "$work/calling.lua"
