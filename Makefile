@@ -9,6 +9,9 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 PACKAGES   := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
               libbenchmark-dev libpng-dev lua5.4 libsdl2-dev libx11-dev \
+              libfreetype-dev libfontconfig-dev fonts-ipafont libimgui-dev \
+              libfluidsynth-dev timgm6mb-soundfont libavformat-dev libavcodec-dev \
+              libswscale-dev libswresample-dev libavutil-dev \
               xfonts-base xvfb xdotool imagemagick
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -57,6 +57,13 @@ struct DisplayState {
     std::array<std::int32_t, 256> seenFadeEndTime{};
 
     // --- Display device and screen mode ---
+    // Use the accelerated (DirectDraw-class) device: 1 yes, 0 no, -1 not
+    // available. From the registry or the settings file.
+    std::int32_t ddMode = 1;
+    // Where that device keeps its surfaces: 0 video, 1 system memory, 2 AGP.
+    std::int32_t ddMemory = 1;
+    // The full-screen depth 8, 16, 24 or 32; setting it sets Graphics::screenDepth too.
+    std::int32_t ddColorDepth = 24;
     std::int32_t displayDevice = kDeviceNone;
     std::int32_t screenMode = kModeUnset;
     std::int32_t startScreenMode = kModeUnset;

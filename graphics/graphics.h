@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "graphics/composition_settings.h"
@@ -33,6 +34,10 @@ struct Graphics {
     std::int32_t translucencyMode = 2;
     // The depth of frames made with depth 0 (the screen's depth).
     std::int32_t screenDepth = 32;
+
+    // The face name of the font for script text (Shift-JIS, at most 255
+    // bytes); empty until the settings or the start-up rule choose one.
+    std::string textFont;
 
     // Built at start-up (buildDitherMatrix); all zero until then.
     DitherMatrix ditherMatrix{};

@@ -7,10 +7,12 @@
 
 #include "display/display.h"
 #include "graphics/graphics.h"
+#include "media/sound_settings.h"
 #include "platform/platform.h"
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
+#include "shell/shell_settings.h"
 
 namespace korvex {
 
@@ -48,6 +50,8 @@ public:
     Graphics& graphics() { return graphics_; }
     CpuInfo& cpu() { return cpu_; }
     Display& display() { return display_; }
+    ShellSettings& settings() { return settings_; }
+    SoundSettings& soundSettings() { return soundSettings_; }
     const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
 
     // CPU detection with its clock measurement, then the game clock's source
@@ -85,6 +89,8 @@ private:
     CpuInfo cpu_;
     Graphics graphics_;
     Display display_;
+    ShellSettings settings_;
+    SoundSettings soundSettings_;
     RunOptions options_;
 };
 
