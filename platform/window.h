@@ -1,7 +1,8 @@
 #pragma once
 // The main window as the engine sees it: its caption, its place on the
-// desktop, whether it is the active window, and the pump that delivers
-// pending window events. Its content is shown through the Presenter.
+// desktop, whether it is the active window, the pump that delivers pending
+// window events, and the wait for the next one. Its content is shown through
+// the Presenter.
 //
 // Ownership: the Platform owns it for the whole run. Main thread only.
 #include <cstdint>
@@ -29,6 +30,14 @@ public:
     virtual void setTitle(std::string_view title) = 0;
     // Removes every pending event and hands each to the receiver; never waits.
     virtual void pumpEvents(WindowEvents& receiver) = 0;
+    // False for a window that never receives events (headless): there is
+    // nothing to wait for, and its pump costs nothing.
+    virtual bool canWait() const = 0;
+    // Sleeps until an event is pending or `timeout_us` microseconds have
+    // passed; true when one is pending. Waits of a millisecond or more last
+    // whole milliseconds; shorter ones sleep, then look. Takes no event: the
+    // next pumpEvents() delivers it.
+    virtual bool waitForEvent(std::int32_t timeout_us) = 0;
 
     // The area of the desktop a maximised window covers, in desktop pixels.
     virtual PixelRect desktopArea() const = 0;

@@ -31,7 +31,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
+      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}},
+      events_(*platform_.window, *platform_.clock, clock_) {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -89,7 +90,9 @@ ExitStatus Runtime::runMainLoop() {
 
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
-void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+void Runtime::pumpMessages() { events_.pump(*this); }
+
+bool Runtime::waitForEvents(std::int32_t deadline) { return events_.waitUntil(deadline); }
 
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
@@ -107,6 +110,11 @@ bool Runtime::updateScreen() {
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();
     return true;
+}
+
+std::optional<std::int32_t> Runtime::nextScreenUpdate(std::int32_t now) {
+    if (!options_.screenUpdates || !graphics_.screen) return std::nullopt;
+    return screenUpdateDue(display_, now);
 }
 
 void Runtime::dumpFrame() {

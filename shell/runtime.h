@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
+#include "shell/event_pump.h"
 #include "shell/game_clock.h"
 #include "shell/shell_settings.h"
 
@@ -65,10 +66,12 @@ public:
     std::int32_t gameClock() override { return clock_.gameClock(); }
     platform::LocalTime localTime() override;
     void pumpMessages() override;
+    bool waitForEvents(std::int32_t deadline) override;
     platform::BoxAnswer messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override;
     void setWindowTitle(std::string_view title) override;
     bool updateScreen() override;
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) override;
     void readMousePosition() override;
     void closeMainWindow() override;
 
@@ -92,6 +95,7 @@ private:
     ShellSettings settings_;
     SoundSettings soundSettings_;
     RunOptions options_;
+    EventPump events_;
 };
 
 }  // namespace korvex

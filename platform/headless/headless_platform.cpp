@@ -99,6 +99,8 @@ public:
         out_ << "title\t" << escapeField(title) << std::endl;
     }
     void pumpEvents(WindowEvents&) override {}
+    bool canWait() const override { return false; }
+    bool waitForEvent(std::int32_t) override { return false; }
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(PixelRect clientArea) override { clientArea_ = clientArea; }

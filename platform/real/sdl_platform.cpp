@@ -3,9 +3,11 @@
 // pictures in plain memory), and SDL's message boxes.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -94,6 +96,15 @@ public:
                 }
             }
         }
+    }
+
+    bool canWait() const override { return true; }
+    // The event stays queued (no event structure to move it into).
+    bool waitForEvent(std::int32_t timeout_us) override {
+        if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
+        // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
+        std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
+        return SDL_WaitEventTimeout(nullptr, 0) == 1;
     }
 
     PixelRect desktopArea() const override {

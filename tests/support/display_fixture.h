@@ -24,6 +24,8 @@ public:
 
     void setTitle(std::string_view) override {}
     void pumpEvents(platform::WindowEvents&) override {}
+    bool canWait() const override { return false; }
+    bool waitForEvent(std::int32_t) override { return false; }
     platform::PixelRect desktopArea() const override { return {0, 0, 1024, 768}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(platform::PixelRect r) override {
