@@ -143,6 +143,13 @@ std::optional<fs::path> GameFolder::find(std::string_view gamePath) const {
     return path;
 }
 
+std::optional<fs::path> GameFolder::findFolder(std::string_view gamePath) const {
+    std::optional<fs::path> path = resolve(gamePath, false);
+    std::error_code ec;
+    if (!path || !fs::is_directory(*path, ec)) return std::nullopt;
+    return path;
+}
+
 std::optional<fs::path> GameFolder::placeFor(std::string_view gamePath) const {
     std::optional<fs::path> path = resolve(gamePath, true);
     std::error_code ec;

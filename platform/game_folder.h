@@ -26,6 +26,9 @@ public:
     // root, symbolic links leading out, checked at every step).
     std::optional<std::filesystem::path> find(std::string_view gamePath) const;
 
+    // The existing folder named by gamePath; nothing as for find().
+    std::optional<std::filesystem::path> findFolder(std::string_view gamePath) const;
+
     // Where a file named by gamePath is created or replaced. The folders on the
     // way must exist (matched without case); an existing file of the same name
     // in another case is reused. Nothing under the same conditions as find().

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "platform/game_folder.h"
+#include "script/game_files.h"
 #include "script/save_encoding.h"
 #include "support/private_mounts.h"
 #include "support/test_game.h"
@@ -335,6 +337,27 @@ TEST_F(FileSafety, AFullDiskKeepsTheOldSave) {
     }
     EXPECT_TRUE(result->starts_with(kSaveBox)) << *result;
     EXPECT_TRUE(result->ends_with("\ntitle\told\nfile slot.sav\nold kept\n")) << *result;
+}
+
+// What killed writers left is cleared from the install folder's save\ and
+// data\ folders (in any case), and from nowhere else.
+TEST(StaleTemporaries, AreRemovedFromTheSaveAndDataFolders) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = ".a.sav.tmp-" + std::to_string(child) + "-0";
+    testing::TempGame install;
+    for (const char* folder : {"SAVE/", "data/", "obj/", "save2/", "data/sub/"})
+        install.writeFile(folder + stale, "x");
+    install.writeFile("SAVE/a.sav", "x");
+    EXPECT_EQ(removeStaleTemporaries(GameFiles(install.root())), 2);
+    EXPECT_FALSE(fs::exists(install.root() / "SAVE" / stale));
+    EXPECT_FALSE(fs::exists(install.root() / "data" / stale));
+    for (const char* kept : {"SAVE/a.sav", "obj/", "save2/", "data/sub/"}) {
+        std::string path = kept;
+        if (path.ends_with('/')) path += stale;
+        EXPECT_TRUE(fs::exists(install.root() / path)) << path;
+    }
 }
 
 }  // namespace
