@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/real/imgui_dialogs.h"
 
 namespace korvex::platform {
 namespace {
@@ -241,6 +242,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.boxes = std::make_unique<SdlBoxes>(video);
     p.window = std::make_unique<SdlWindow>(video);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.dialogs = makeImGuiDialogs();
     return p;
 }
 
