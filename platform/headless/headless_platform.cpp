@@ -132,6 +132,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
+    p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;
 }
 
