@@ -7,7 +7,9 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
+#include "platform/real/imgui_dialogs.h"
 
 namespace korvex::platform {
 namespace {
@@ -241,6 +243,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.boxes = std::make_unique<SdlBoxes>(video);
     p.window = std::make_unique<SdlWindow>(video);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
+    p.dialogs = makeImGuiDialogs();
     return p;
 }
 
