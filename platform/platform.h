@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/game_pads.h"
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -19,20 +21,23 @@ struct Platform {
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
     std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<GamePads> pads;
 };
 
 // No window and no audio device. Message boxes and caption changes are lines
 // on `diagnostics` (see docs/command-line.md); the clock is virtual: it starts
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
-// whose maximised-window area is 1920 x 1080; its presenter only keeps what
-// it was given.
+// whose maximised-window area is 1920 x 1080, and delivers no events; its
+// presenter only keeps what it was given. No key is held and no pad is
+// connected (HeadlessKeyboard and HeadlessPads, platform/headless_input.h).
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 // The operating system's clocks and a real main window over SDL2, with
-// caption "Halvoran", a presenter with SDL's software renderer and SDL's
-// message boxes. Nothing, with the reason in `error`, when no window can be
-// opened (no display). Defined in the korvex_platform_real library.
+// caption "Halvoran", a presenter with SDL's software renderer, SDL's
+// message boxes, the keyboard as SDL sees it and SDL's game pads. Nothing, with the reason in
+// `error`, when no window can be opened (no display). Defined in the korvex_platform_real library.
 std::optional<Platform> makeRealPlatform(std::string& error);
 
 }  // namespace korvex::platform
