@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/fonts.h"
 #include "platform/game_pads.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -21,6 +23,8 @@ struct Platform {
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
     std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<FontService> fonts;
+    std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<GamePads> pads;
 };
@@ -30,14 +34,18 @@ struct Platform {
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
 // whose maximised-window area is 1920 x 1080, and delivers no events; its
-// presenter only keeps what it was given. No key is held and no pad is
-// connected (HeadlessKeyboard and HeadlessPads, platform/headless_input.h).
+// presenter only keeps what it was given; every dialog is accepted as shown.
+// Fonts are the real ones (fontconfig and FreeType need no device), their
+// warnings lines on `diagnostics`. No key is held and no pad is connected
+// (HeadlessKeyboard and HeadlessPads, platform/headless_input.h).
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 // The operating system's clocks and a real main window over SDL2, with
 // caption "Halvoran", a presenter with SDL's software renderer, SDL's
-// message boxes, the keyboard as SDL sees it and SDL's game pads. Nothing, with the reason in
-// `error`, when no window can be opened (no display). Defined in the korvex_platform_real library.
+// message boxes, dialogs drawn with Dear ImGui, the fonts of fontconfig and
+// FreeType, the keyboard as SDL sees it and SDL's game pads. Nothing, with
+// the reason in `error`, when no window can be opened (no display). Defined
+// in the korvex_platform_real library.
 std::optional<Platform> makeRealPlatform(std::string& error);
 
 }  // namespace korvex::platform

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless_input.h"
 #include "platform/platform.h"
 
@@ -138,6 +139,8 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.presenter = std::make_unique<KeptPresenter>();
     p.keyboard = std::make_unique<HeadlessKeyboard>();
     p.pads = std::make_unique<HeadlessPads>();
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
+    p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;
 }
 

@@ -7,7 +7,9 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
+#include "platform/real/imgui_dialogs.h"
 #include "platform/real/sdl_input.h"
 
 namespace korvex::platform {
@@ -267,6 +269,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.presenter = std::make_unique<SdlPresenter>(video);
     p.keyboard = makeSdlKeyboard(buttons);
     p.pads = makeSdlGamePads();
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
+    p.dialogs = makeImGuiDialogs();
     return p;
 }
 
