@@ -2,6 +2,8 @@
 // main window under a private Xvfb server, driven by xdotool.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/real_window.h"
 
 namespace korvex {
@@ -111,6 +113,32 @@ TEST_F(InputWindow, TypedTextArrivesInCodePage932) {
     ASSERT_TRUE(xvfb_->bindKeysym(0x1003042));  // U+3042 あ
     xdo("key U3042");
     EXPECT_TRUE(seen(" k=33440$"));
+}
+
+// The demo's small blue ball goes where the arrow keys send it: to the
+// bottom right corner, where nothing else of the scene comes.
+class Demo : public testing::RealWindowTest {};
+
+TEST_F(Demo, TheSmallBlueBallFollowsTheArrowKeys) {
+    auto korvex = std::make_unique<testing::Program>(
+        xvfb_->display(), std::vector<std::string>{std::string(KORVEX_BINARY_DIR) + "/korvex",
+                                                   std::string(KORVEX_BINARY_DIR) + "/demo"});
+    unsigned long window = xvfb_->findWindow("^Korvex demo$");
+    ASSERT_NE(window, 0u);
+    std::string id = std::to_string(window);
+    xvfb_->run("xdotool mousemove --window " + id + " 320 100");
+    auto corner = [&] {
+        platform::PixelRect r = xvfb_->geometry(window);
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        return screen ? screen->at(r.x + 624, r.y + 464) : 0u;
+    };
+    auto blue = [](std::uint32_t c) {
+        return (c & 0xFF) > (c >> 16 & 0xFF) + 40 && (c & 0xFF) > (c >> 8 & 0xFF) + 40;
+    };
+    EXPECT_FALSE(blue(corner()));  // the floor
+    xvfb_->run("xdotool keydown Right keydown Down sleep 1.5 keyup Right keyup Down");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(blue(corner())) << std::hex << corner();
 }
 
 }  // namespace
