@@ -38,7 +38,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerStringBuiltins(engine_.builtins);
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
-    registerTextBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
