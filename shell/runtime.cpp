@@ -22,6 +22,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/input_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -32,7 +33,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
+      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}},
+      input_{*platform_.keyboard, *platform_.pads, *platform_.window,
+             settings_,           display_.state,  {}} {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -40,6 +43,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerTimeBuiltins(engine_.builtins);
     registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
+    registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
@@ -140,11 +144,23 @@ void Runtime::writeFinalScreenshot() {
     }
 }
 
-void Runtime::readMousePosition() {}
+void Runtime::readMousePosition() { korvex::readMousePosition(input_); }
 
 void Runtime::closeMainWindow() {}
 
 void Runtime::windowClosed() { engine_.quitState = 2; }
+
+void Runtime::windowActivated(bool active) { korvex::windowActivated(input_, active); }
+
+void Runtime::mouseMoved(platform::PixelPoint client) { korvex::mouseMoved(input_, client); }
+
+void Runtime::mouseButton(platform::MouseButton button, bool down) {
+    korvex::mouseButton(input_, button, down);
+}
+
+void Runtime::mouseWheel(std::int32_t delta) { korvex::mouseWheel(input_, delta); }
+
+void Runtime::charactersTyped(std::string_view utf8) { korvex::charactersTyped(input_, utf8); }
 
 // A repaint shows the whole screen again.
 void Runtime::windowExposed() {

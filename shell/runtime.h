@@ -12,6 +12,7 @@
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
+#include "shell/input.h"
 #include "shell/shell_settings.h"
 
 namespace korvex {
@@ -52,6 +53,7 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
+    Input& input() { return input_; }
     const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
 
     // CPU detection with its clock measurement, then the game clock's source
@@ -79,6 +81,11 @@ public:
     // WindowEvents
     void windowClosed() override;
     void windowExposed() override;
+    void windowActivated(bool active) override;
+    void mouseMoved(platform::PixelPoint client) override;
+    void mouseButton(platform::MouseButton button, bool down) override;
+    void mouseWheel(std::int32_t delta) override;
+    void charactersTyped(std::string_view utf8) override;
 
 private:
     ExitStatus runMainLoop();
@@ -95,6 +102,7 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Input input_;
     RunOptions options_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/freetype/freetype_fonts.h"
+#include "platform/headless_input.h"
 #include "platform/platform.h"
 
 namespace korvex::platform {
@@ -105,6 +106,11 @@ public:
     void place(PixelRect clientArea) override { clientArea_ = clientArea; }
     PixelRect clientArea() const override { return clientArea_; }
     bool isActive() const override { return true; }
+    PixelPoint cursorPosition() const override { return {}; }
+    void moveCursor(PixelPoint) override {}
+    void showCursor(bool) override {}
+    void placeTextInput(PixelPoint) override {}
+    void closeTextInput() override {}
 
 private:
     std::ostream& out_;
@@ -131,6 +137,8 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
+    p.keyboard = std::make_unique<HeadlessKeyboard>();
+    p.pads = std::make_unique<HeadlessPads>();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
     p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;

@@ -1,6 +1,6 @@
 // The real platform over SDL2: the main window with its event pump, a
 // presenter that draws through SDL's software renderer (the device for
-// pictures in plain memory), and SDL's message boxes.
+// pictures in plain memory), SDL's message boxes, the keyboard and the pads.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
+#include "platform/real/sdl_input.h"
 
 namespace korvex::platform {
 namespace {
@@ -74,7 +75,8 @@ private:
 
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+    SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedButtons> buttons)
+        : video_(std::move(video)), buttons_(std::move(buttons)) {}
 
     void setTitle(std::string_view title) override {
         SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -92,8 +94,12 @@ public:
                         video_->repaint();
                         receiver.windowExposed();
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: receiver.windowActivated(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: receiver.windowActivated(false); break;
                     default: break;
                 }
+            } else {
+                dispatchInputEvent(event, receiver, *buttons_);
             }
         }
     }
@@ -131,8 +137,24 @@ public:
         return (SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
+    PixelPoint cursorPosition() const override {
+        PixelPoint p;
+        SDL_GetMouseState(&p.x, &p.y);
+        return p;
+    }
+    void moveCursor(PixelPoint client) override {
+        SDL_WarpMouseInWindow(video_->window(), client.x, client.y);
+    }
+    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void placeTextInput(PixelPoint client) override {
+        SDL_Rect where{client.x, client.y, 1, 1};
+        SDL_SetTextInputRect(&where);
+    }
+    void closeTextInput() override { SDL_ClearComposition(); }
+
 private:
     std::shared_ptr<SdlVideo> video_;
+    std::shared_ptr<DispatchedButtons> buttons_;
 };
 
 class SdlPresenter final : public Presenter {
@@ -237,12 +259,16 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     auto video = std::make_shared<SdlVideo>(window, renderer);
     video->repaint();
     SDL_RaiseWindow(window);  // the new main window is given the focus
+    SDL_StartTextInput();
 
+    auto buttons = std::make_shared<DispatchedButtons>();
     Platform p;
     p.clock = makeSystemClock();
     p.boxes = std::make_unique<SdlBoxes>(video);
-    p.window = std::make_unique<SdlWindow>(video);
+    p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.keyboard = makeSdlKeyboard(buttons);
+    p.pads = makeSdlGamePads();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
     return p;

@@ -13,26 +13,9 @@
 #include "graphics/sprite_builtins.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
+#include "support/fake_window.h"
 
 namespace korvex::testing {
-
-class FakeWindow final : public platform::Window {
-public:
-    bool active = true;
-    platform::PixelRect placed{};
-    int placements = 0;
-
-    void setTitle(std::string_view) override {}
-    void pumpEvents(platform::WindowEvents&) override {}
-    platform::PixelRect desktopArea() const override { return {0, 0, 1024, 768}; }
-    std::int32_t desktopBitsPerPixel() const override { return 32; }
-    void place(platform::PixelRect r) override {
-        placed = r;
-        ++placements;
-    }
-    platform::PixelRect clientArea() const override { return placed; }
-    bool isActive() const override { return active; }
-};
 
 struct TestDisplay : TestEngine {
     TestDisplay()
