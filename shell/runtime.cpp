@@ -41,7 +41,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerStringBuiltins(engine_.builtins);
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
-    registerTextBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
     registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
