@@ -22,9 +22,9 @@
     call bmpload -1 0 0 "star" 0 0 0
     assign
     push $3
-    call frame 640 24 32 2
+    call frame 640 32 32 2
     assign
-    call fill $3 0 0 640 24 0x00FF00
+    call fill $3 0 0 640 32 0x00FF00
     push $10
     call spget
     assign
@@ -41,7 +41,7 @@
     call spsource $11 $1 0 0 0 0
     call spsource $12 $2 0 0 0 0
     call spsource $13 $3 0 0 0 0
-    call spput $13 0 0 452 0 0 60 0.0
+    call spput $13 0 0 444 0 0 60 0.0
     call cursor 0                 ; the star is the pointer
 
     push $20
@@ -205,7 +205,7 @@ notenter:
     push @roomleft
     push $30
     call strlen
-    push 76
+    push 48
     gt
     call ifgoto
     push $30
@@ -223,8 +223,8 @@ keysdone:
     push @unchanged
     push $32
     call ifgoto
-    call fill $3 0 0 640 24 0x00FF00
-    call print $3 4 4 16 16 0xFFFFFF 0x000000 $30
+    call fill $3 0 0 640 32 0x00FF00
+    call print $3 6 4 24 24 0xFFFFF0 0x000000 $30
     push $32
     push 0
     assign
