@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/accelerated_device.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
@@ -18,20 +19,23 @@ struct Platform {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Presenter> presenter;         // the plain-memory (GDI-class) device
+    std::unique_ptr<AcceleratedDevice> surfaces;  // the accelerated (DirectDraw-class) device
 };
 
 // No window and no audio device. Message boxes and caption changes are lines
 // on `diagnostics` (see docs/command-line.md); the clock is virtual: it starts
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
-// whose maximised-window area is 1920 x 1080; its presenter only keeps what
-// it was given.
+// of 1920 x 1080 (its maximised-window area too), has a menu bar of 20
+// rows and offers every display mode of the desktop's depth; both devices
+// only keep what they were given.
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 // The operating system's clocks and a real main window over SDL2, with
-// caption "Halvoran", a presenter with SDL's software renderer and SDL's
-// message boxes. Nothing, with the reason in `error`, when no window can be
+// caption "Halvoran" and a menu bar, a presenter with SDL's software
+// renderer, the accelerated device over SDL's accelerated renderer, and
+// SDL's message boxes. Nothing, with the reason in `error`, when no window can be
 // opened (no display). Defined in the korvex_platform_real library.
 std::optional<Platform> makeRealPlatform(std::string& error);
 

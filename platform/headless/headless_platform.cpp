@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/kept_surfaces.h"
 #include "platform/platform.h"
 
 namespace korvex::platform {
@@ -43,6 +44,7 @@ public:
     // A virtual 1 GHz counter.
     std::uint64_t cycles() override { return now_ms_++ * 1'000'000; }
     LocalTime localTime() override;
+    void sleep(std::uint32_t ms) override { now_ms_ += ms; }
 
 private:
     std::uint64_t now_ms_ = 0;
@@ -100,14 +102,30 @@ public:
     }
     void pumpEvents(WindowEvents&) override {}
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
+    PixelRect displayBounds() const override { return {0, 0, 1920, 1080}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(PixelRect clientArea) override { clientArea_ = clientArea; }
     PixelRect clientArea() const override { return clientArea_; }
     bool isActive() const override { return true; }
+    void setFullScreenStyle(bool fullScreen) override {
+        if (fullScreen) clientArea_ = displayBounds();
+    }
+    bool hasDisplayMode(std::int32_t width, std::int32_t height,
+                        std::int32_t bitsPerPixel) const override {
+        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
+    }
+    DisplayChange changeDisplayMode(std::int32_t, std::int32_t, std::int32_t) override {
+        return DisplayChange::success;
+    }
+    void restoreDisplayMode() override {}
+    void setMenu(const MenuBar&) override {}
+    std::int32_t menuBarHeight() const override { return 20; }
+    void setMenuBarShown(bool) override {}
+    void destroy() override {}
 
 private:
     std::ostream& out_;
-    PixelRect clientArea_{0, 0, 640, 480};
+    PixelRect clientArea_{0, 0, 640, 500};
 };
 
 // Keeps what it was asked to show, nothing more.
@@ -130,6 +148,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
+    p.surfaces = std::make_unique<KeptSurfaces>(32);
     return p;
 }
 

@@ -35,10 +35,12 @@ private:
     std::filesystem::path root_;
 };
 
-// A headless runtime over a game folder; boxes and titles are recorded.
+// A headless runtime over a game folder; boxes and titles are recorded. It
+// presents through the plain-memory device, so that screens keep the depth
+// their script asks for, unless `directDraw` chooses the accelerated one.
 class TestRuntime {
 public:
-    explicit TestRuntime(const std::filesystem::path& folder);
+    explicit TestRuntime(const std::filesystem::path& folder, bool directDraw = false);
 
     Runtime& runtime() { return runtime_; }
     Engine& engine() { return runtime_.engine(); }
