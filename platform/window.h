@@ -1,9 +1,10 @@
 #pragma once
 // The main window as the engine sees it: its caption, its place on the
 // desktop, whether it is the active window, the full-screen styles, the
-// desktop's display settings, the menu bar, and the pump that delivers
-// pending window events. Its content is shown through the Presenter (the
-// device for pictures in plain memory) or the AcceleratedDevice.
+// desktop's display settings, the menu bar, the pump that delivers pending
+// window events, and the mouse cursor and input method over it. Its content
+// is shown through the Presenter (the device for pictures in plain memory)
+// or the AcceleratedDevice.
 //
 // Geometry: in window mode the client area is the menu bar (menuBarHeight()
 // rows) above the picture area. In full screen the window covers the whole
@@ -19,6 +20,13 @@
 #include "platform/presenter.h"
 
 namespace korvex::platform {
+
+// A point in top-down pixel coordinates.
+struct PixelPoint {
+    std::int32_t x = 0, y = 0;
+};
+
+enum class MouseButton { left, right, middle };
 
 // Receives the events that pumpEvents() takes from the window system. The
 // shell implements it (its window procedure). Every call comes from inside
@@ -53,6 +61,17 @@ public:
     virtual void menuLoopLeft() = 0;
     // A menu item was chosen; delivered after menuLoopLeft().
     virtual void menuCommand(std::int32_t id) = 0;
+
+    // Mouse and typed text. Positions are client-area pixels, unscaled; they
+    // may lie outside the client area while a button is held.
+    virtual void mouseMoved(PixelPoint client) = 0;
+    // The button's key state (Keyboard) already says what this event did.
+    virtual void mouseButton(MouseButton button, bool down) = 0;
+    // 120 per notch, positive when the wheel turns away from the user.
+    virtual void mouseWheel(std::int32_t delta) = 0;
+    // Text typed or committed by the input method (UTF-8), and the control
+    // characters of the Enter, Backspace, Tab and Escape keys.
+    virtual void charactersTyped(std::string_view utf8) = 0;
 };
 
 // The results of a change of the desktop's display settings.
@@ -101,6 +120,18 @@ public:
 
     // Destroys the window; later events are not delivered.
     virtual void destroy() = 0;
+
+    // The mouse cursor in client coordinates, as the last events left it.
+    virtual PixelPoint cursorPosition() const = 0;
+    // Moves the mouse cursor to a client point.
+    virtual void moveCursor(PixelPoint client) = 0;
+    // Shows or hides the mouse cursor over the client area.
+    virtual void showCursor(bool shown) = 0;
+    // Places the input method's composition window at a client point.
+    virtual void placeTextInput(PixelPoint client) = 0;
+    // Ends the input method's composition and closes its windows; typing
+    // goes on.
+    virtual void closeTextInput() = 0;
 };
 
 }  // namespace korvex::platform

@@ -62,9 +62,10 @@ void MainWindow::windowExposed() {
     if (screen) screen->dirty.setWhole(screen->width(), screen->height());
 }
 
-// The system palette is the desktop's own on every true-colour display, so
-// only the sound side hears of the activation.
+// The system palette is the desktop's own on every true-colour display:
+// the input and the sound side hear of the activation.
 void MainWindow::windowActivated(bool active) {
+    korvex::windowActivated(runtime_.input(), active);
     if (soundOnActivate) soundOnActivate(active);
 }
 
@@ -84,17 +85,34 @@ void MainWindow::fullScreenPointer(std::int32_t y, bool leftButtonPressed) {
 
 void MainWindow::menuInitialisation() { refreshMenu(); }
 
+bool MainWindow::menuLoopActive() const { return runtime_.input().state.menuLoopActive != 0; }
+
 void MainWindow::menuLoopEntered() {
     showFullScreenMenu(runtime_.display());
-    menuLoopActive_ = true;
+    runtime_.input().state.menuLoopActive = 1;
     runtime_.clock().freezeClock();
+    runtime_.window().showCursor(true);
 }
 
 void MainWindow::menuLoopLeft() {
-    menuLoopActive_ = false;
+    runtime_.input().state.menuLoopActive = 0;
     runtime_.clock().unfreezeClock();
 }
 
 void MainWindow::menuCommand(std::int32_t id) { runMenuCommand(runtime_, id); }
+
+void MainWindow::mouseMoved(platform::PixelPoint client) {
+    korvex::mouseMoved(runtime_.input(), client);
+}
+
+void MainWindow::mouseButton(platform::MouseButton button, bool down) {
+    korvex::mouseButton(runtime_.input(), button, down);
+}
+
+void MainWindow::mouseWheel(std::int32_t delta) { korvex::mouseWheel(runtime_.input(), delta); }
+
+void MainWindow::charactersTyped(std::string_view utf8) {
+    korvex::charactersTyped(runtime_.input(), utf8);
+}
 
 }  // namespace korvex

@@ -27,7 +27,7 @@ public:
     bool exists() const { return !destroyed_; }
 
     // True from the opening of a menu until the last one closed.
-    bool menuLoopActive() const { return menuLoopActive_; }
+    bool menuLoopActive() const;
     // Hands the menu, refreshed from the settings, to the window.
     void refreshMenu();
 
@@ -50,6 +50,10 @@ public:
     void menuLoopEntered() override;
     void menuLoopLeft() override;
     void menuCommand(std::int32_t id) override;
+    void mouseMoved(platform::PixelPoint client) override;
+    void mouseButton(platform::MouseButton button, bool down) override;
+    void mouseWheel(std::int32_t delta) override;
+    void charactersTyped(std::string_view utf8) override;
 
 private:
     // The destroy path: sound stopped, the menu gone, quitState = 2.
@@ -57,7 +61,6 @@ private:
 
     Runtime& runtime_;
     bool destroyed_ = false;
-    bool menuLoopActive_ = false;
 };
 
 }  // namespace korvex

@@ -8,6 +8,7 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
@@ -21,6 +22,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/input_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -33,14 +35,17 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       engine_(*this, GameFiles(std::move(programFolder))),
       display_{
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
-          *platform_.clock, {}} {
+          *platform_.clock, {}},
+      input_{*platform_.keyboard, *platform_.pads, *platform_.window,
+             settings_,           display_.state,  {}} {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
-    registerTextBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
+    registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
@@ -48,12 +53,20 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    graphics_.text.fonts = platform_.fonts.get();
+    chooseStartupFont();
     // The game clock's source is chosen before any task runs.
     detectProcessor();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::chooseStartupFont() {
+    if (graphics_.textFont.empty() && platform_.fonts) {
+        graphics_.textFont = startupTextFont(fontList(*platform_.fonts));
+    }
+}
 
 void Runtime::detectProcessor() {
     detectCpu(cpu_, *platform_.clock);
@@ -156,7 +169,7 @@ void Runtime::writeFinalScreenshot() {
     }
 }
 
-void Runtime::readMousePosition() {}
+void Runtime::readMousePosition() { korvex::readMousePosition(input_); }
 
 void Runtime::closeMainWindow() { mainWindow_.close(); }
 

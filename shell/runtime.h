@@ -12,6 +12,7 @@
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
+#include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"
 
@@ -56,6 +57,8 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
     MainWindow& mainWindow() { return mainWindow_; }
     platform::Window& window() { return *platform_.window; }
     // What the window shows now.
@@ -67,6 +70,10 @@ public:
     // CPU detection with its clock measurement, then the game clock's source
     // and rate from it; at start-up and for the menu's automatic detection.
     void detectProcessor();
+
+    // An empty text font setting becomes the first installed Mincho face of
+    // the MS names, else the first Gothic one (the font list's order).
+    void chooseStartupFont();
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -97,6 +104,7 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Input input_;
     MainWindow mainWindow_{*this};
     RunOptions options_;
 };

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/freetype/freetype_fonts.h"
+#include "platform/headless_input.h"
 #include "platform/kept_surfaces.h"
 #include "platform/platform.h"
 
@@ -119,13 +121,18 @@ public:
     }
     void restoreDisplayMode() override {}
     void setMenu(const MenuBar&) override {}
-    std::int32_t menuBarHeight() const override { return 20; }
+    std::int32_t menuBarHeight() const override { return 0; }
     void setMenuBarShown(bool) override {}
     void destroy() override {}
+    PixelPoint cursorPosition() const override { return {}; }
+    void moveCursor(PixelPoint) override {}
+    void showCursor(bool) override {}
+    void placeTextInput(PixelPoint) override {}
+    void closeTextInput() override {}
 
 private:
     std::ostream& out_;
-    PixelRect clientArea_{0, 0, 640, 500};
+    PixelRect clientArea_{0, 0, 640, 480};
 };
 
 // Keeps what it was asked to show, nothing more.
@@ -149,6 +156,10 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
     p.surfaces = std::make_unique<KeptSurfaces>(32);
+    p.keyboard = std::make_unique<HeadlessKeyboard>();
+    p.pads = std::make_unique<HeadlessPads>();
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
+    p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;
 }
 

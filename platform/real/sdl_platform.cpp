@@ -1,12 +1,17 @@
 // The real platform over SDL2: the main window with its event pump, a
 // presenter that draws through SDL's software renderer (the device for
-// pictures in plain memory), the accelerated device, and SDL's message boxes.
+// pictures in plain memory), the accelerated device, SDL's message boxes,
+// the keyboard and the pads.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
+#include "platform/real/imgui_dialogs.h"
+#include "platform/real/sdl_input.h"
 #include "platform/real/sdl_real.h"
 
 namespace korvex::platform {
@@ -25,7 +30,8 @@ bool isAltF4(const SDL_KeyboardEvent& key) {
 
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+    SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedButtons> buttons)
+        : video_(std::move(video)), buttons_(std::move(buttons)) {}
 
     void setTitle(std::string_view title) override {
         if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -98,6 +104,21 @@ public:
         SDL_HideWindow(video_->window());
     }
 
+    PixelPoint cursorPosition() const override {
+        PixelPoint p;
+        SDL_GetMouseState(&p.x, &p.y);
+        return p;
+    }
+    void moveCursor(PixelPoint client) override {
+        SDL_WarpMouseInWindow(video_->window(), client.x, client.y);
+    }
+    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void placeTextInput(PixelPoint client) override {
+        SDL_Rect where{client.x, client.y, 1, 1};
+        SDL_SetTextInputRect(&where);
+    }
+    void closeTextInput() override { SDL_ClearComposition(); }
+
 private:
     int displayIndex() const {
         int index = SDL_GetWindowDisplayIndex(video_->window());
@@ -133,21 +154,26 @@ private:
                 } else if (isAltF4(event.key)) {
                     // Also where no window manager turns Alt+F4 into a close request.
                     if (!event.key.repeat) receiver.windowClosed();
+                } else {
+                    dispatchInputEvent(event, receiver, *buttons_);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (video_->fullScreen()) receiver.fullScreenPointer(event.motion.y, false);
+                dispatchInputEvent(event, receiver, *buttons_);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (video_->fullScreen() && event.button.button == SDL_BUTTON_LEFT) {
                     receiver.fullScreenPointer(event.button.y, true);
                 }
+                dispatchInputEvent(event, receiver, *buttons_);
                 break;
-            default: break;
+            default: dispatchInputEvent(event, receiver, *buttons_); break;
         }
     }
 
     std::shared_ptr<SdlVideo> video_;
+    std::shared_ptr<DispatchedButtons> buttons_;
     MenuBar menu_;
     bool destroyed_ = false;
 };
@@ -216,13 +242,19 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     }
     video->repaint();
     SDL_RaiseWindow(window);  // the new main window is given the focus
+    SDL_StartTextInput();
 
+    auto buttons = std::make_shared<DispatchedButtons>();
     Platform p;
     p.clock = makeSystemClock();
     p.boxes = makeSdlBoxes(video);
-    p.window = std::make_unique<SdlWindow>(video);
+    p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
     p.surfaces = makeSdlSurfaces(video, desktopBitsPerPixel());
+    p.keyboard = makeSdlKeyboard(buttons);
+    p.pads = makeSdlGamePads();
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
+    p.dialogs = makeImGuiDialogs();
     return p;
 }
 

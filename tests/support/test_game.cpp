@@ -54,6 +54,7 @@ ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
+    options.menuCommands = menuCommands;
     return runtime_.run(options);
 }
 

@@ -47,6 +47,8 @@ public:
     ExitStatus run(long maxTurns = 1'000'000);
     // Off: no screen updates, so that the screen stays as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued after the first turn, as --menu does.
+    std::vector<std::int32_t> menuCommands;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 
