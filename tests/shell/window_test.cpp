@@ -6,8 +6,7 @@
 #include <thread>
 
 #include "support/png_image.h"
-#include "support/test_game.h"
-#include "support/xvfb.h"
+#include "support/real_window.h"
 
 namespace korvex {
 namespace {
@@ -41,29 +40,7 @@ loop:
     call goto
 )";
 
-class RealWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!testing::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-        if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0) {
-            GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
-        }
-        xvfb_ = std::make_unique<Xvfb>();
-        ASSERT_TRUE(xvfb_->running());
-        // The system font the screen loads; without it a box would wait.
-        std::filesystem::create_directories(game_.root() / "parts");
-        std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
-                                   game_.root() / "parts" / "sysfont.bmp");
-    }
-    std::unique_ptr<Program> start(const std::vector<std::string>& options) {
-        std::vector<std::string> args{std::string(KORVEX_BINARY_DIR) + "/korvex"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.push_back(game_.root().string());
-        return std::make_unique<Program>(xvfb_->display(), args);
-    }
-    TempGame game_;
-    std::unique_ptr<Xvfb> xvfb_;
-};
+class RealWindow : public testing::RealWindowTest {};
 
 TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesAfterAsking) {
     game_.writeScript("autoexec", kScene);
