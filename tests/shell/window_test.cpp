@@ -42,7 +42,7 @@ loop:
 
 class RealWindow : public testing::RealWindowTest {};
 
-TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesLikeTheGameEnding) {
+TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesAfterAsking) {
     game_.writeScript("autoexec", kScene);
     std::filesystem::path shot = game_.root() / "final.png";
     auto korvex = start({"--final-screenshot", shot.string()});
@@ -60,7 +60,17 @@ TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesLikeTheGameEndi
     EXPECT_EQ(screen->at(r.x + 200, r.y + 120), 0x3366CCu);
     EXPECT_EQ(screen->at(r.x - 2, r.y + 120), 0u);  // outside the window
 
+    // Closing asks first: Escape is the box's Cancel, and the game goes on;
+    // Enter is OK, and the game ends.
     ASSERT_TRUE(xvfb_->closeWindow(window));
+    unsigned long question = xvfb_->findWindow("^Halvoran for Win32$");
+    ASSERT_NE(question, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(question) + " Escape");
+    EXPECT_EQ(korvex->wait(1s), std::nullopt);
+    ASSERT_TRUE(xvfb_->closeWindow(window));
+    question = xvfb_->findWindow("^Halvoran for Win32$");
+    ASSERT_NE(question, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(question) + " Return");
     EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
     std::optional<platform::RgbImage> final = testing::readPngFile(shot);
     ASSERT_TRUE(final);
