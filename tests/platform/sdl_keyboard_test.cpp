@@ -26,7 +26,7 @@ int keyboardInChild(const std::string& display) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) _exit(kVideoFailed);
-        std::unique_ptr<Keyboard> keyboard = makeSdlKeyboard(std::make_shared<DispatchedButtons>());
+        std::unique_ptr<Keyboard> keyboard = makeSdlKeyboard(std::make_shared<DispatchedState>());
         int seen = 0;
         if (keyboard->scrollLockOn()) seen |= kOnAtStart;
         if (keyboard->isDown(vk::kScrollLock)) seen |= kHeldAtStart;
