@@ -10,10 +10,25 @@ namespace {
 using testing::SimulatedClock;
 using testing::SimulatedWindow;
 
-struct NoEvents final : platform::WindowEvents {
+// Counts the repaints; every other event is ignored.
+struct Repaints final : platform::WindowEvents {
     int exposed = 0;
-    void windowClosed() override {}
     void windowExposed() override { ++exposed; }
+    void windowClosed() override {}
+    void endRequested() override {}
+    void windowActivated(bool) override {}
+    void windowSized(bool) override {}
+    void displaySettingsChanged() override {}
+    void altEnterPressed() override {}
+    void fullScreenPointer(std::int32_t, bool) override {}
+    void menuInitialisation() override {}
+    void menuLoopEntered() override {}
+    void menuLoopLeft() override {}
+    void menuCommand(std::int32_t) override {}
+    void mouseMoved(platform::PixelPoint) override {}
+    void mouseButton(platform::MouseButton, bool) override {}
+    void mouseWheel(std::int32_t) override {}
+    void charactersTyped(std::string_view) override {}
 };
 
 struct EventPumpTest : ::testing::Test {
@@ -21,7 +36,7 @@ struct EventPumpTest : ::testing::Test {
     SimulatedWindow window{clock};
     GameClock gameClock{clock};
     EventPump pump{window, clock, gameClock};
-    NoEvents receiver;
+    Repaints receiver;
 };
 
 TEST_F(EventPumpTest, PumpsAtMostOncePerMillisecond) {

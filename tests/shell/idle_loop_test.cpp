@@ -90,24 +90,24 @@ struct Conditions {
     bool active;
 };
 
-Outcome run(const testing::TempGame& game, const Conditions& setup, bool waits) {
+Outcome run(const testing::TempGame& game, const Conditions& conditions, bool waits) {
     std::ostringstream sink;
-    platform::Platform headless = platform::makeHeadlessPlatform(sink);
+    platform::Platform simulated = platform::makeHeadlessPlatform(sink);
     auto clock = std::make_unique<SimulatedClock>();
     clock->readCost_us = 2;
     auto window = std::make_unique<SimulatedWindow>(*clock);
     SimulatedWindow& w = *window;
     w.waits = waits;
-    w.active = setup.active;
+    w.active = conditions.active;
     // Repaints in the middle of a millisecond: each presents and counts a
     // frame. (One that comes at the very end of a millisecond in which the
     // loop wakes may be dispatched in the next one, as with the pump's limit
     // of once per millisecond.)
     w.events = {1'150'500, 1'333'500, 1'501'500};
-    platform::Platform simulated{std::move(clock), std::move(headless.boxes), std::move(window),
-                                 std::move(headless.presenter)};
+    simulated.clock = std::move(clock);
+    simulated.window = std::move(window);
     Runtime runtime(std::move(simulated), game.root());
-    runtime.display().state.frameRateLimit = setup.frameRateLimit;
+    runtime.display().state.frameRateLimit = conditions.frameRateLimit;
     EXPECT_EQ(runtime.run({}), kExitNormal);
 
     Outcome out;
@@ -124,12 +124,12 @@ TEST(IdleLoop, TasksRunInTheSameMillisecondsAsWithASpinningLoop) {
     testing::TempGame game;
     game.writeScript("autoexec", rootScript());
     game.writeScript("child", childScript());
-    for (const Conditions& setup :
+    for (const Conditions& conditions :
          {Conditions{"no limit", 0, true}, Conditions{"30 per second", 30, true},
           Conditions{"inactive", 0, false}}) {
-        SCOPED_TRACE(setup.name);
-        Outcome spinning = run(game, setup, false);
-        Outcome sleeping = run(game, setup, true);
+        SCOPED_TRACE(conditions.name);
+        Outcome spinning = run(game, conditions, false);
+        Outcome sleeping = run(game, conditions, true);
         ASSERT_GT(spinning.times.size(), 80u);
         EXPECT_EQ(sleeping.times, spinning.times);
         // The number of pictures may differ a little: where a millisecond

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/window.h"
+#include "support/fake_window.h"
 
 namespace korvex::testing {
 
@@ -22,6 +22,7 @@ public:
     // A 1 GHz counter.
     std::uint64_t cycles() override { return static_cast<std::uint64_t>(read()) * 1000; }
     platform::LocalTime localTime() override { return {2000, 1, 1, 6, 0, 0, 0, 0}; }
+    void sleep(std::uint32_t ms) override { now_us += std::int64_t{ms} * 1000; }
 
 private:
     std::int64_t read() {
@@ -32,7 +33,7 @@ private:
     }
 };
 
-class SimulatedWindow final : public platform::Window {
+class SimulatedWindow final : public FakeWindow {
 public:
     explicit SimulatedWindow(SimulatedClock& clock) : clock_(clock) {}
 
@@ -41,7 +42,6 @@ public:
     std::vector<std::int64_t> waitsFor;  // every waitForEvent timeout (us)
     std::vector<std::int64_t> pumpedAt;  // time of every pump (us)
 
-    void setTitle(std::string_view) override {}
     void pumpEvents(platform::WindowEvents& receiver) override {
         pumpedAt.push_back(clock_.now_us);
         while (next_ < events.size() && events[next_] <= clock_.now_us) {
@@ -60,17 +60,10 @@ public:
             pending && timeout_us >= 1000 ? std::max(clock_.now_us, events[next_]) : wake;
         return pending;
     }
-    platform::PixelRect desktopArea() const override { return {0, 0, 1024, 768}; }
-    std::int32_t desktopBitsPerPixel() const override { return 32; }
-    void place(platform::PixelRect r) override { placed_ = r; }
-    platform::PixelRect clientArea() const override { return placed_; }
-    bool isActive() const override { return active; }
-    bool active = true;
 
 private:
     SimulatedClock& clock_;
     std::size_t next_ = 0;
-    platform::PixelRect placed_{};
 };
 
 }  // namespace korvex::testing
