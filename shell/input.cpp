@@ -88,7 +88,7 @@ void readMouseButtons(Input& input) {
 }
 
 void setMousePosition(Input& input, platform::PixelPoint client) {
-    platform::PixelPoint screen = screenPointAt(input.display, client);
+    platform::PixelPoint screen = screenPointAt(input.display, input.window, client);
     input.state.mouseX = screen.x;
     input.state.mouseY = screen.y;
 }

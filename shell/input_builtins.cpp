@@ -1,5 +1,7 @@
 #include "shell/input_builtins.h"
 
+#include "display/pointer_mapping.h"
+
 #include "script/accessors.h"
 #include "shell/input.h"
 
@@ -46,11 +48,13 @@ void builtinInput(Input& input, ScriptTask& task) {
     pushInt(task, value);
 }
 
-// Client coordinates as they stand: no zoom scaling.
+// Client coordinates as they stand (no zoom scaling): a point of the
+// presented picture, wherever the window shows it.
 void builtinSetMouse(Input& input, ScriptTask& task) {
     std::int32_t y = ngetint(task);
     std::int32_t x = ngetint(task);
-    if (input.window.isActive()) input.window.moveCursor({x, y});
+    if (input.window.isActive())
+        input.window.moveCursor(windowPointOf(input.display, input.window, {x, y}));
 }
 
 void builtinKeyClear(Input& input, ScriptTask&) { input.state.characters.clear(); }
@@ -60,7 +64,7 @@ void builtinKeyGet(Input& input, ScriptTask& task) { pushInt(task, input.state.c
 void builtinImePos(Input& input, ScriptTask& task) {
     std::int32_t y = ngetint(task);
     std::int32_t x = ngetint(task);
-    input.window.placeTextInput({x, y});
+    input.window.placeTextInput(windowPointOf(input.display, input.window, {x, y}));
 }
 
 void builtinImeClose(Input& input, ScriptTask&) { input.window.closeTextInput(); }

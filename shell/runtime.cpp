@@ -33,7 +33,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}},
+      display_{
+          engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
+          *platform_.clock, {}},
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
              settings_,           display_.state,  {}} {
     registerControlBuiltins(engine_.builtins);
@@ -55,7 +57,6 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     chooseStartupFont();
     // The game clock's source is chosen before any task runs.
     detectProcessor();
-    startDisplay(display_);
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
@@ -84,6 +85,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
+    startDisplay(display_);
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -91,7 +93,13 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
+        if (!commandsIssued) {
+            commandsIssued = true;
+            for (std::int32_t id : options.menuCommands)
+                mainWindow_.menuCommand(id);
+        }
         if (options.maxTurns > 0 && ++turns >= options.maxTurns) {
             closeMainWindow();
             return kExitTurnLimit;
@@ -102,13 +110,30 @@ ExitStatus Runtime::runMainLoop() {
 
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
-void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+void Runtime::pumpMessages() {
+    if (mainWindow_.exists()) platform_.window->pumpEvents(mainWindow_);
+}
 
+// A page-flipping full screen shows the desktop's surface while the box is
+// up, so that the box is seen.
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
-    return platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
-                                 platform::sjisToUtf8(text));
+    DisplayState& state = display_.state;
+    std::int32_t flipMode = state.flipMode;
+    if (state.screenMode == kModeFullScreen && flipMode == 0) {
+        if (usesDirectDraw(state)) platform_.surfaces->flipToGdiSurface();
+        state.flipMode = 1;
+    }
+    platform::BoxAnswer answer = platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
+                                                       platform::sjisToUtf8(text));
+    state.flipMode = flipMode;
+    return answer;
 }
+
+const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
+
+// The settings file is written by the start-up side's settings code.
+void Runtime::saveSettings() {}
 
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
@@ -129,7 +154,7 @@ void Runtime::dumpFrame() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dumpFrames, ec);
     std::string error;
-    if (!platform::writePng(options_.dumpFrames / name, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.dumpFrames / name, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << (options_.dumpFrames / name).string() << ": "
                   << error << "\n";
     }
@@ -138,7 +163,7 @@ void Runtime::dumpFrame() {
 void Runtime::writeFinalScreenshot() {
     if (options_.finalScreenshot.empty()) return;
     std::string error;
-    if (!platform::writePng(options_.finalScreenshot, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.finalScreenshot, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << options_.finalScreenshot.string() << ": " << error
                   << "\n";
     }
@@ -146,31 +171,6 @@ void Runtime::writeFinalScreenshot() {
 
 void Runtime::readMousePosition() { korvex::readMousePosition(input_); }
 
-void Runtime::closeMainWindow() {}
-
-void Runtime::windowClosed() { engine_.quitState = 2; }
-
-void Runtime::windowActivated(bool active) { korvex::windowActivated(input_, active); }
-
-void Runtime::mouseMoved(platform::PixelPoint client) { korvex::mouseMoved(input_, client); }
-
-void Runtime::mouseButton(platform::MouseButton button, bool down) {
-    korvex::mouseButton(input_, button, down);
-}
-
-void Runtime::mouseWheel(std::int32_t delta) { korvex::mouseWheel(input_, delta); }
-
-void Runtime::charactersTyped(std::string_view utf8) { korvex::charactersTyped(input_, utf8); }
-
-// A repaint shows the whole screen again.
-void Runtime::windowExposed() {
-    Screen* screen = graphics_.screen.get();
-    if (!screen) return;
-    screen->dirty.setWhole(screen->width(), screen->height());
-    engine_.redrawRequest = 1;
-    updateScreen();
-    screen = graphics_.screen.get();
-    if (screen) screen->dirty.setWhole(screen->width(), screen->height());
-}
+void Runtime::closeMainWindow() { mainWindow_.close(); }
 
 }  // namespace korvex

@@ -1,7 +1,7 @@
 #pragma once
 // One run of a game: the platform services, the game clock, the engine and
-// every subsystem, wired together. The Runtime is the engine's Host and the
-// receiver of the main window's events (its window procedure).
+// every subsystem, wired together. The Runtime is the engine's Host; its
+// MainWindow receives the main window's events.
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +13,7 @@
 #include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
 #include "shell/input.h"
+#include "shell/main_window.h"
 #include "shell/shell_settings.h"
 
 namespace korvex {
@@ -39,9 +40,12 @@ struct RunOptions {
     // present, the frame counter still), for tests that look at the
     // screen's state as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued in order after the first main-loop turn (once
+    // the game had its first step, which usually makes its screen).
+    std::vector<std::int32_t> menuCommands;
 };
 
-class Runtime final : public Host, public platform::WindowEvents {
+class Runtime final : public Host {
 public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
@@ -54,7 +58,14 @@ public:
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
     Input& input() { return input_; }
-    const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
+    const Input& input() const { return input_; }
+    MainWindow& mainWindow() { return mainWindow_; }
+    platform::Window& window() { return *platform_.window; }
+    // What the window shows now.
+    const platform::RgbImage& shownPicture() const;
+
+    // Writes the environment settings (when the user quits or the window closes).
+    void saveSettings();
 
     // CPU detection with its clock measurement, then the game clock's source
     // and rate from it; at start-up and for the menu's automatic detection.
@@ -78,15 +89,6 @@ public:
     void readMousePosition() override;
     void closeMainWindow() override;
 
-    // WindowEvents
-    void windowClosed() override;
-    void windowExposed() override;
-    void windowActivated(bool active) override;
-    void mouseMoved(platform::PixelPoint client) override;
-    void mouseButton(platform::MouseButton button, bool down) override;
-    void mouseWheel(std::int32_t delta) override;
-    void charactersTyped(std::string_view utf8) override;
-
 private:
     ExitStatus runMainLoop();
     // Writes the present just made when frames are dumped.
@@ -103,6 +105,7 @@ private:
     ShellSettings settings_;
     SoundSettings soundSettings_;
     Input input_;
+    MainWindow mainWindow_{*this};
     RunOptions options_;
 };
 

@@ -352,8 +352,8 @@ TEST(InputWiring, TheRuntimeHandsWindowEventsToTheInput) {
     std::vector<std::string> lines =
         game.run("call keyget\ncall title \"{pop}\"\ncall input 9\ncall title \"{pop}\"",
                  [](Runtime& runtime) {
-                     runtime.charactersTyped("あ");
-                     runtime.mouseWheel(-120);
+                     runtime.mainWindow().charactersTyped("あ");
+                     runtime.mainWindow().mouseWheel(-120);
                  });
     EXPECT_EQ(testing::titles(lines), (std::vector<std::string>{"33440", "-120"}));
 }

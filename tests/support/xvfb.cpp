@@ -135,6 +135,25 @@ bool Xvfb::closeWindow(unsigned long window) const {
     return sent != 0;
 }
 
+bool Xvfb::bindKeysym(unsigned long keysym) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    bool bound = false;
+    for (int code = last; code >= first && map && !bound; --code) {
+        if (map[(code - first) * perCode] != NoSymbol) continue;  // a key in use
+        KeySym symbol = keysym;
+        XChangeKeyboardMapping(x, code, 1, &symbol, 1);
+        bound = true;
+    }
+    if (map) XFree(map);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return bound;
+}
+
 Program::Program(const std::string& display, const std::vector<std::string>& args) {
     pid_ = fork();
     if (pid_ == 0) {

@@ -38,6 +38,10 @@ public:
     platform::PixelRect geometry(unsigned long window) const;
     // Asks the window to close, as a window manager's close button does.
     bool closeWindow(unsigned long window) const;
+    // Gives a keysym a key of its own, so that xdotool can press it as it
+    // is. (For a keysym without a key xdotool binds one only for the moment
+    // of the press, and the program may look the press up after that.)
+    bool bindKeysym(unsigned long keysym) const;
 
 private:
     pid_t pid_ = -1;
