@@ -30,7 +30,7 @@ bool isAltF4(const SDL_KeyboardEvent& key) {
 
 class SdlWindow final : public Window {
 public:
-    SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedButtons> buttons)
+    SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
         : video_(std::move(video)), buttons_(std::move(buttons)) {}
 
     void setTitle(std::string_view title) override {
@@ -173,7 +173,7 @@ private:
     }
 
     std::shared_ptr<SdlVideo> video_;
-    std::shared_ptr<DispatchedButtons> buttons_;
+    std::shared_ptr<DispatchedState> buttons_;
     MenuBar menu_;
     bool destroyed_ = false;
 };
@@ -244,7 +244,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     SDL_RaiseWindow(window);  // the new main window is given the focus
     SDL_StartTextInput();
 
-    auto buttons = std::make_shared<DispatchedButtons>();
+    auto buttons = std::make_shared<DispatchedState>();
     Platform p;
     p.clock = makeSystemClock();
     p.boxes = makeSdlBoxes(video);

@@ -1,6 +1,8 @@
 #include "support/xvfb.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -152,6 +154,29 @@ bool Xvfb::bindKeysym(unsigned long keysym) const {
     XSync(x, False);
     XCloseDisplay(x);
     return bound;
+}
+
+// Scroll Lock is bound to Mod3, which the usual keyboard maps leave free.
+bool Xvfb::lockScrollLock() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XModifierKeymap* map = XGetModifierMapping(x);
+    map = XInsertModifiermapEntry(map, XKeysymToKeycode(x, XK_Scroll_Lock), Mod3MapIndex);
+    bool ok = XSetModifierMapping(x, map) == MappingSuccess;
+    XFreeModifiermap(map);
+    ok = ok && XkbLockModifiers(x, XkbUseCoreKbd, Mod3Mask, Mod3Mask);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return ok;
+}
+
+bool Xvfb::scrollLockLocked() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XkbStateRec state{};
+    XkbGetState(x, XkbUseCoreKbd, &state);
+    XCloseDisplay(x);
+    return (state.locked_mods & Mod3Mask) != 0;
 }
 
 Program::Program(const std::string& display, const std::vector<std::string>& args) {
