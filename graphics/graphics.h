@@ -47,6 +47,10 @@ struct Graphics {
 
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;
+    // Frames that would take frameMemory beyond this get no pixels, as when
+    // an allocation fails, so that a script making frames without end
+    // cannot take the machine's memory (512 full-screen 32-bit frames fit).
+    std::int64_t frameMemoryLimit = std::int64_t{1} << 30;
 
     // The screen the sprites are composed into (builtin 0x300); null until made.
     std::unique_ptr<Screen> screen;
