@@ -1,4 +1,5 @@
 // blur: the horizontal tent blur of a rectangle, row by row.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,14 +16,26 @@ void blur(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t 
         if (destination.bitsPerPixel == 8 || source.bitsPerPixel == 8) return;
         PixelLayout to = layoutOf(destination), from = layoutOf(source);
         auto n = static_cast<std::int32_t>(size.w);
-        // A frame blurred into itself reads each row before it is written.
-        std::vector<std::uint8_t> copy;
-        if (&source == &destination) copy.resize(static_cast<std::size_t>(n) * from.bytes);
-        for (std::int64_t j = 0; j < size.h; ++j) {
-            const std::uint8_t* s = rowOf(places[1], 0, j);
-            if (!copy.empty())
-                s = static_cast<std::uint8_t*>(std::memcpy(copy.data(), s, copy.size()));
-            graphics.effectKernels->blur(rowOf(places[0], 0, j), to, s, from, n);
+        // A frame blurred into itself reads each source row just before its
+        // destination row is written, and takes rows one at a time where a
+        // destination row may be a later source row.
+        bool inPlace = &source == &destination;
+        std::int64_t step = inPlace && places[0].y != places[1].y ? 1 : kBlurRowsPerCall;
+        std::size_t rowBytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(from.bytes);
+        std::vector<std::uint8_t> copies(inPlace ? rowBytes * kBlurRowsPerCall : 0);
+        for (std::int64_t j = 0; j < size.h; j += step) {
+            auto count = static_cast<std::int32_t>(std::min(step, size.h - j));
+            std::uint8_t* rows[kBlurRowsPerCall];
+            const std::uint8_t* sources[kBlurRowsPerCall];
+            for (std::int32_t k = 0; k < count; ++k) {
+                rows[k] = rowOf(places[0], 0, j + k);
+                sources[k] = rowOf(places[1], 0, j + k);
+                if (inPlace) {
+                    sources[k] = static_cast<std::uint8_t*>(
+                        std::memcpy(copies.data() + k * rowBytes, sources[k], rowBytes));
+                }
+            }
+            graphics.effectKernels->blur(rows, to, sources, from, count, n);
         }
     });
 }

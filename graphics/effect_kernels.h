@@ -52,6 +52,9 @@ inline bool dissolveDrawn(const DissolveRow& row, std::int64_t i) {
 // mask byte of the first, or every pixel by its own.
 enum class MaskWeights { pairs, perPixel };
 
+// The blur's rows per call.
+constexpr std::int32_t kBlurRowsPerCall = 4;
+
 struct EffectKernels {
     const char* name;
 
@@ -104,11 +107,13 @@ struct EffectKernels {
     void (*rippleBlend)(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                         const std::int32_t* weights, std::int32_t n, const PixelLayout& layout);
 
-    // The horizontal tent blur of one row: weights 16 - |k| for k = -15..15
-    // around each pixel, the row's end pixels repeated beyond its ends. The
-    // source must not overlap the destination.
-    void (*blur)(std::uint8_t* d, const PixelLayout& dLayout, const std::uint8_t* s,
-                 const PixelLayout& sLayout, std::int32_t n);
+    // The horizontal tent blur of up to four rows of n pixels (rows[k] the
+    // k-th destination row, from[k] its source row): weights 16 - |k| for
+    // k = -15..15 around each pixel, divided by 256, the row's end pixels
+    // repeated beyond its ends. The sources must not overlap the destinations.
+    void (*blur)(std::uint8_t* const* rows, const PixelLayout& dLayout,
+                 const std::uint8_t* const* from, const PixelLayout& sLayout, std::int32_t count,
+                 std::int32_t n);
 };
 
 // The plain set, for every processor.

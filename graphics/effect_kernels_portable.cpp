@@ -182,7 +182,9 @@ void crossfadeDitherInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t
 
 std::int64_t maskWeight(const std::uint8_t* mask, std::int32_t maskStep, std::int32_t i,
                         std::int32_t offset, std::int32_t phase) {
-    return std::int64_t{offset} + ((mask[static_cast<std::int64_t>(i) * maskStep] + phase) & 0xFF);
+    return std::int64_t{offset} +
+           ((mask[static_cast<std::int64_t>(i) * maskStep] + static_cast<std::uint32_t>(phase)) &
+            0xFF);
 }
 
 std::uint32_t maskFade16(const PixelLayout& l, std::uint32_t a, std::uint32_t b,
@@ -255,8 +257,8 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
 // Running sums over the 31-pixel tent, per channel: total is the weighted
 // sum around pixel i, right the 16 pixels after it, left it and the 15
 // before it; total(i + 1) = total(i) + right(i) - left(i).
-void blur(std::uint8_t* d, const PixelLayout& dl, const std::uint8_t* s, const PixelLayout& sl,
-          std::int32_t n) {
+void blurRow(std::uint8_t* d, const PixelLayout& dl, const std::uint8_t* s, const PixelLayout& sl,
+             std::int32_t n) {
     if (n <= 0) return;
     auto count = static_cast<std::size_t>(n);
     std::vector<std::uint32_t> colours(count), out(count, 0);
@@ -283,6 +285,12 @@ void blur(std::uint8_t* d, const PixelLayout& dl, const std::uint8_t* s, const P
     }
     for (std::int32_t i = 0; i < n; ++i)
         store(d + i * dl.bytes, dl.bytes, pixelOf(dl, out[static_cast<std::size_t>(i)]));
+}
+
+void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* const* from,
+          const PixelLayout& sl, std::int32_t count, std::int32_t n) {
+    for (std::int32_t k = 0; k < count; ++k)
+        blurRow(rows[k], dl, from[k], sl, n);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void mixColours(Frame& destination, const FramePlace& to, const FramePlace& a, c
     for (std::int64_t j = 0; j < size.h; ++j) {
         const std::uint8_t* m = rowOf(mask, 0, j);
         for (std::int64_t i = 0; i < size.w; ++i) {
-            std::int64_t weight = std::int64_t{offset} + ((m[i * maskStep] + phase) & 0xFF);
+            std::int64_t weight = std::int64_t{offset} +
+                                  ((m[i * maskStep] + static_cast<std::uint32_t>(phase)) & 0xFF);
             std::uint32_t ca = colourAt(*a.frame, a.x + i, a.y + j);
             std::uint32_t cb = colourAt(*b.frame, b.x + i, b.y + j);
             std::uint32_t out = weight <= 0 ? cb : ca;
