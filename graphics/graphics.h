@@ -14,6 +14,7 @@
 #include "graphics/frame.h"
 #include "graphics/screen.h"
 #include "graphics/system_palette.h"
+#include "graphics/text_state.h"
 
 namespace korvex {
 
@@ -39,6 +40,8 @@ struct Graphics {
     // The face name of the font for script text (Shift-JIS, at most 255
     // bytes); empty until the settings or the start-up rule choose one.
     std::string textFont;
+    // Fonts, glyph buffer, shades and glyph cache of the text drawing.
+    TextState text;
 
     // Built at start-up (buildDitherMatrix); all zero until then.
     DitherMatrix ditherMatrix{};
@@ -52,6 +55,10 @@ struct Graphics {
 
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;
+    // Frames that would take frameMemory beyond this get no pixels, as when
+    // an allocation fails, so that a script making frames without end
+    // cannot take the machine's memory (512 full-screen 32-bit frames fit).
+    std::int64_t frameMemoryLimit = std::int64_t{1} << 30;
 
     // The screen the sprites are composed into (builtin 0x300); null until made.
     std::unique_ptr<Screen> screen;

@@ -1,7 +1,7 @@
 #pragma once
 // One run of a game: the platform services, the game clock, the engine and
-// every subsystem, wired together. The Runtime is the engine's Host and the
-// receiver of the main window's events (its window procedure).
+// every subsystem, wired together. The Runtime is the engine's Host; its
+// MainWindow receives the main window's events.
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +12,8 @@
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
 #include "shell/game_clock.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
 #include "shell/shell_settings.h"
 
 namespace korvex {
@@ -38,9 +40,12 @@ struct RunOptions {
     // present, the frame counter still), for tests that look at the
     // screen's state as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued in order after the first main-loop turn (once
+    // the game had its first step, which usually makes its screen).
+    std::vector<std::int32_t> menuCommands;
 };
 
-class Runtime final : public Host, public platform::WindowEvents {
+class Runtime final : public Host {
 public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
@@ -52,11 +57,23 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
-    const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    MainWindow& mainWindow() { return mainWindow_; }
+    platform::Window& window() { return *platform_.window; }
+    // What the window shows now.
+    const platform::RgbImage& shownPicture() const;
+
+    // Writes the environment settings (when the user quits or the window closes).
+    void saveSettings();
 
     // CPU detection with its clock measurement, then the game clock's source
     // and rate from it; at start-up and for the menu's automatic detection.
     void detectProcessor();
+
+    // An empty text font setting becomes the first installed Mincho face of
+    // the MS names, else the first Gothic one (the font list's order).
+    void chooseStartupFont();
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -71,10 +88,6 @@ public:
     bool updateScreen() override;
     void readMousePosition() override;
     void closeMainWindow() override;
-
-    // WindowEvents
-    void windowClosed() override;
-    void windowExposed() override;
 
 private:
     ExitStatus runMainLoop();
@@ -91,6 +104,8 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Input input_;
+    MainWindow mainWindow_{*this};
     RunOptions options_;
 };
 
