@@ -8,6 +8,7 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/effect_builtins.h"
 #include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
@@ -49,6 +50,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    registerEffectBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
     installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
@@ -75,6 +77,8 @@ void Runtime::detectProcessor() {
     clock_.cpuClockHz = cpu_.cpuClockHz;
     display_.state.stampsInCycles = cpu_.hasTsc;
     display_.state.cpuClockHz = cpu_.cpuClockHz;
+    graphics_.effectKernels = &chooseEffectKernels();
+    graphics_.processorHasMmx = cpu_.hasMmx;
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
