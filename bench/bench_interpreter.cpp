@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr long kIterations = 2'000'000;
+constexpr long kIterations = 5'000'000;
 
 // The loops' sources, shared with bench/interpreter_instructions.sh; both
 // run kIterations times.

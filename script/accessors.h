@@ -123,15 +123,18 @@ inline OwnedCell takeValue(ScriptTask& task) { return {task.engine.cellPool, nge
 // the entry's own cell; that is taking a new cell and releasing the old one,
 // minus the free-list traffic (done only while the pool could have given the
 // new cell, so even exhaustion behaves the same).
-inline void storeOperand(Engine& engine, ValueCell** entry, Operand& value) {
-    ValueCell* target = *entry;
-    const ValueCell* view = value.get();
-    if (view && target && target != view && !value.owned() && target->type != TypeString &&
-        view->type != TypeString && engine.cellPool.hasFree()) {
-        target->type = view->type;
-        target->value = view->value;
-        return;
+inline bool copyInPlace(const CellPool& pool, ValueCell* target, const ValueCell* view) {
+    if (!target || target == view || target->type == TypeString || view->type == TypeString ||
+        !pool.hasFree()) {
+        return false;
     }
+    target->type = view->type;
+    target->value = view->value;
+    return true;
+}
+inline void storeOperand(Engine& engine, ValueCell** entry, Operand& value) {
+    const ValueCell* view = value.get();
+    if (view && !value.owned() && copyInPlace(engine.cellPool, *entry, view)) return;
     assignEntry(engine.cellPool, entry, value.take(engine));
 }
 
@@ -162,6 +165,22 @@ inline ValueCell** findreg(ScriptTask& task) {
 
 // The variable v as the task sees it: its local, else the global, else null.
 ValueArray* findVariable(const ScriptTask& task, std::int32_t v);
+
+// The element entry of variable v when it is a single value the task sees
+// (its local, else the global), as findreg and ngetvar find it; null for an
+// array, a variable that does not exist, or a number outside 0-511.
+[[gnu::always_inline]] inline ValueCell** singleValueEntry(const ScriptTask& task, std::int32_t v) {
+    if (!isVariableNumber(v)) return nullptr;
+    const VariableTable* table = &task.localVariables;
+    std::int32_t slot = table->slotOf[v];
+    if (slot < 0) {
+        table = &task.engine.globalVariables;
+        slot = table->slotOf[v];
+        if (slot < 0) return nullptr;
+    }
+    ValueArray* array = table->arrays[slot].get();
+    return array->shape == 0 && !array->cells.empty() ? &array->cells[0] : nullptr;
+}
 
 // A new cell holding a copy of `cell` (strings duplicated), or null.
 ValueCell* copyCell(Engine& engine, const ValueCell& cell);

@@ -16,14 +16,19 @@ public:
     // Registers a handler `void fn(ScriptTask&)`.
     template <auto Fn>
     void add(std::int32_t code) {
-        set(
-            code, [](void*, ScriptTask& task) { Fn(task); }, nullptr);
+        set(code, &thunk<Fn>, nullptr);
     }
     // Registers a handler `void fn(State&, ScriptTask&)` bound to a subsystem.
     template <auto Fn, class State>
     void add(std::int32_t code, State& state) {
-        set(
-            code, [](void* s, ScriptTask& task) { Fn(*static_cast<State*>(s), task); }, &state);
+        set(code, &boundThunk<Fn, State>, &state);
+    }
+
+    // True when `code` runs `void Fn(ScriptTask&)`, registered with add<Fn>:
+    // the interpreter runs a few control builtins in place then.
+    template <auto Fn>
+    bool runs(std::int32_t code) const {
+        return has(code) && entries_[code].fn == &thunk<Fn>;
     }
 
     bool has(std::int32_t code) const {
@@ -41,6 +46,14 @@ public:
 
 private:
     using Thunk = void (*)(void* state, ScriptTask& task);
+    template <auto Fn>
+    static void thunk(void*, ScriptTask& task) {
+        Fn(task);
+    }
+    template <auto Fn, class State>
+    static void boundThunk(void* state, ScriptTask& task) {
+        Fn(*static_cast<State*>(state), task);
+    }
     struct Entry {
         Thunk fn = nullptr;
         void* state = nullptr;

@@ -12,13 +12,7 @@ void CellPool::init(std::int32_t capacity) {
         cells_[i].value.i = 0;
     }
     freeList_[capacity] = -1;
-}
-
-std::int32_t CellPool::inUse() const {
-    std::int32_t free = 0;
-    for (std::int32_t i = freeList_ ? freeList_[0] : -1; i >= 0; i = freeList_[i + 1])
-        ++free;
-    return capacity_ - free;
+    free_ = capacity;
 }
 
 }  // namespace korvex

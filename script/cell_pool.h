@@ -26,6 +26,7 @@ public:
         std::int32_t idx = freeList_[0];
         if (idx < 0) return nullptr;
         freeList_[0] = freeList_[idx + 1];
+        --free_;
         return &cells_[idx];
     }
 
@@ -36,18 +37,22 @@ public:
         std::int32_t idx = static_cast<std::int32_t>(cell - cells_.get());
         freeList_[idx + 1] = freeList_[0];
         freeList_[0] = idx;
+        ++free_;
     }
 
     std::int32_t capacity() const { return capacity_; }
-    bool hasFree() const { return freeList_[0] >= 0; }
-    // Cells not on the free list (walks the list: for tests and statistics).
-    std::int32_t inUse() const;
+    bool hasFree() const { return free_ > 0; }
+    // True when `count` cells could be taken one after another.
+    bool hasFree(std::int32_t count) const { return free_ >= count; }
+    // Cells not on the free list.
+    std::int32_t inUse() const { return capacity_ - free_; }
     bool owns(const ValueCell* cell) const {
         return cells_ && cell >= cells_.get() && cell < cells_.get() + capacity_;
     }
 
 private:
     std::int32_t capacity_ = 0;
+    std::int32_t free_ = 0;  // cells on the free list
     std::unique_ptr<ValueCell[]> cells_;
     // Entry 0: first free cell or -1; entry i + 1: the free cell after cell i.
     std::unique_ptr<std::int32_t[]> freeList_;

@@ -4,6 +4,7 @@
 
 #include "platform/text_encoding.h"
 #include "script/accessors.h"
+#include "script/control_flow.h"
 #include "script/errors.h"
 #include "script/value_text.h"
 
@@ -14,35 +15,24 @@ using platform::sjis;
 
 void jumpTo(ScriptTask& task, std::int32_t offset) { task.object.pc = offset; }
 
-void builtinGoto(ScriptTask& task) {
-    Operand target = takeOperand(task);
-    if (target.is(TypeLabel)) {
-        jumpTo(task, target->value.i);
-    } else {
-        scriptErrorText(task, "goto", "パラメータが変です");
-    }
-}
+const char* conditionalName(bool jumpOnZero) { return jumpOnZero ? "ifgoto" : "nifgoto"; }
 
 // ifgoto jumps when the condition is the integer 0, nifgoto when it is any
 // other integer; a condition of another type never jumps.
 template <bool JumpOnZero>
 void conditionalGoto(ScriptTask& task) {
-    constexpr const char* name = JumpOnZero ? "ifgoto" : "nifgoto";
     // The usual case, a pushed label under a computed integer, without the
     // general operand path.
     if (task.paramTop >= 2) {
         ValueCell* condition = task.paramStack[task.paramTop - 1];
         ValueCell* target = task.paramStack[task.paramTop - 2];
         if (condition && target && condition->type == TypeInt && target->type == TypeLabel) {
-            bool jump = (condition->value.i == 0) == JumpOnZero;
+            std::int32_t value = condition->value.i;
             std::int32_t offset = target->value.i;
             CellPool& pool = task.engine.cellPool;
             pool.release(task.pop());
             pool.release(task.pop());
-            if (jump) {
-                jumpTo(task, offset);
-                if (offset < 0) scriptErrorText(task, name, "飛び先がありません");
-            }
+            conditionalJump(task, JumpOnZero, value, offset);
             return;
         }
     }
@@ -50,21 +40,10 @@ void conditionalGoto(ScriptTask& task) {
     Operand target = takeOperand(task);
     if (!condition.is(TypeInt) || (condition->value.i == 0) != JumpOnZero) return;
     if (!target.is(TypeLabel)) {
-        scriptErrorText(task, name, "パラメータがありません");
+        scriptErrorText(task, conditionalName(JumpOnZero), "パラメータがありません");
         return;
     }
-    jumpTo(task, target->value.i);
-    if (target->value.i < 0) scriptErrorText(task, name, "飛び先がありません");
-}
-
-void builtinReturn(ScriptTask& task) {
-    if (task.returnDepth < 1) {
-        scriptErrorText(task, "return", "呼び出しのないreturnです");
-        return;
-    }
-    --task.frameDepth;
-    --task.returnDepth;
-    jumpTo(task, task.returnStack[task.returnDepth]);
+    conditionalJump(task, JumpOnZero, condition->value.i, target->value.i);
 }
 
 void builtinEnd(ScriptTask& task) { task.ended = 1; }
@@ -132,20 +111,6 @@ void builtinExecFile(ScriptTask& task) {
 void builtinTitle(ScriptTask& task) {
     OwnedCell text = takeValue(task);
     if (text.is(TypeString)) task.engine.host.setWindowTitle(text->value.s);
-}
-
-void builtinArg(ScriptTask& task) {
-    ValueCell** entry = findreg(task);
-    if (!entry) {
-        scriptErrorText(task, "引数代入エラー", "代入先が変数になっていません");
-    } else {
-        Operand value = takeOperand(task);
-        storeOperand(task.engine, entry, value);
-    }
-    // The base never goes below the bottom of the stack, even when no
-    // argument was left.
-    std::int32_t& base = task.frameBase[task.frameDepth - 1];
-    if (base > 0) --base;
 }
 
 void builtinPopCall(ScriptTask& task) {
@@ -235,11 +200,57 @@ void builtinGlobal(ScriptTask& task) {
 
 }  // namespace
 
+void builtinGoto(ScriptTask& task) {
+    Operand target = takeOperand(task);
+    if (target.is(TypeLabel)) {
+        jumpTo(task, target->value.i);
+    } else {
+        scriptErrorText(task, "goto", "パラメータが変です");
+    }
+}
+
+void builtinIfGoto(ScriptTask& task) { conditionalGoto<true>(task); }
+void builtinNifGoto(ScriptTask& task) { conditionalGoto<false>(task); }
+
+void conditionalJump(ScriptTask& task, bool jumpOnZero, std::int32_t condition,
+                     std::int32_t offset) {
+    if ((condition == 0) == jumpOnZero) jumpToLabel(task, jumpOnZero, offset);
+}
+
+void jumpToLabel(ScriptTask& task, bool jumpOnZero, std::int32_t offset) {
+    jumpTo(task, offset);
+    if (offset < 0) scriptErrorText(task, conditionalName(jumpOnZero), "飛び先がありません");
+}
+
+void builtinReturn(ScriptTask& task) {
+    if (task.returnDepth < 1) {
+        scriptErrorText(task, "return", "呼び出しのないreturnです");
+        return;
+    }
+    --task.frameDepth;
+    --task.returnDepth;
+    jumpTo(task, task.returnStack[task.returnDepth]);
+}
+
+void builtinArg(ScriptTask& task) {
+    ValueCell** entry = findreg(task);
+    if (!entry) scriptErrorText(task, "引数代入エラー", "代入先が変数になっていません");
+    assignArgument(task, entry);
+}
+
+void assignArgument(ScriptTask& task, ValueCell** entry) {
+    if (entry) {
+        Operand value = takeOperand(task);
+        storeOperand(task.engine, entry, value);
+    }
+    lowerFrameBase(task);
+}
+
 void registerControlBuiltins(BuiltinTable& table) {
     table.add<builtinGoto>(0x00);
     table.add<builtinGoto>(0x01);
-    table.add<conditionalGoto<true>>(0x02);
-    table.add<conditionalGoto<false>>(0x03);
+    table.add<builtinIfGoto>(0x02);
+    table.add<builtinNifGoto>(0x03);
     table.add<builtinReturn>(0x11);
     table.add<builtinEnd>(0x12);
     table.add<builtinChain>(0x13);

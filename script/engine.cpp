@@ -61,6 +61,7 @@ bool loadScript(ScriptTask& task, std::string_view name) {
         task.object.code = entry->bytes.data();
         task.object.size = static_cast<std::int32_t>(entry->bytes.size());
         task.object.shared = 1;
+        task.object.sharedPrograms = &entry->programs;
     }
     task.ended = 0;
     task.frameWait = -1;

@@ -7,8 +7,12 @@ namespace korvex {
 
 struct ScriptTask;
 
-// Runs one step; returns the task's `ended` flag.
+// Runs one step; returns the task's `ended` flag. Steps run from the
+// image's step programs (script/step_program.h).
 std::int32_t runStep(ScriptTask& task);
+// The same step straight from the bytes, one instruction after the other:
+// the reference the step programs are tested against.
+std::int32_t runStepPlain(ScriptTask& task);
 
 // The scheduler's inner loop: while the task is due at turn time t (its wake
 // time before t, no quit request) it runs step after step, each with

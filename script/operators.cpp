@@ -36,15 +36,15 @@ std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 // accessors: both operands are integers, on the stack or in local single
 // values. The left operand's stack cell is reused for the result, which is
 // what releasing both and taking a new cell would give.
-template <class Op>
-bool integerFastPath(ScriptTask& task, Op op) {
+bool integerFastPath(ScriptTask& task, int number) {
     if (task.paramTop < 2) return false;
     ValueCell* rightEntry = task.paramStack[task.paramTop - 1];
     ValueCell* leftEntry = task.paramStack[task.paramTop - 2];
     const ValueCell* right = detail::peekValue(task, rightEntry);
     const ValueCell* left = detail::peekValue(task, leftEntry);
     if (!left || !right || left->type != TypeInt || right->type != TypeInt) return false;
-    std::int32_t result = op(left->value.i, right->value.i);
+    std::int32_t result;
+    if (!integerResult(number, left->value.i, right->value.i, result)) return false;
     task.engine.cellPool.release(task.pop());
     leftEntry->type = TypeInt;
     leftEntry->value.i = result;
@@ -73,9 +73,7 @@ bool cellsEqual(const ValueCell& l, const ValueCell& r) {
 
 template <bool negate>
 void equality(ScriptTask& task) {
-    if (integerFastPath(task, [](std::int32_t l, std::int32_t r) { return (l == r) != negate; })) {
-        return;
-    }
+    if (integerFastPath(task, negate ? 0x01 : 0x00)) return;
     Operands o = takeTwo(task);
     if (!o.present()) return;
     pushInt(task, cellsEqual(*o.left.get(), *o.right.get()) != negate);
@@ -99,9 +97,11 @@ void comparison(ScriptTask& task) {
                                    : how == Compare::le ? "<="
                                    : how == Compare::gt ? ">"
                                                         : "<";
-    if (integerFastPath(task, [](std::int32_t l, std::int32_t r) { return compare(how, l, r); })) {
-        return;
-    }
+    constexpr int number = how == Compare::ge   ? 0x03
+                           : how == Compare::le ? 0x04
+                           : how == Compare::gt ? 0x0E
+                                                : 0x0F;
+    if (integerFastPath(task, number)) return;
     Operands o = takeTwo(task);
     if (!o.present()) return;
     if (!isNumeric(o.left) || !isNumeric(o.right)) {
@@ -135,11 +135,8 @@ void arithmetic(ScriptTask& task) {
                                    : how == Arith::sub ? "-"
                                    : how == Arith::mul ? "*"
                                                        : "%";
-    if (how != Arith::mod && integerFastPath(task, [](std::int32_t l, std::int32_t r) {
-            return integerArithmetic(how, l, r);
-        })) {
-        return;
-    }
+    constexpr int number = how == Arith::add ? 0x09 : how == Arith::sub ? 0x0A : 0x0B;
+    if (how != Arith::mod && integerFastPath(task, number)) return;
     Operands o = takeTwo(task);
     if (!o.present()) return;
     const ValueCell* l = o.left.get();
@@ -278,30 +275,7 @@ void update(ScriptTask& task) {
     Operand value = byOne ? Operand(task.engine.cellPool, nullptr, nullptr) : takeOperand(task);
     ValueCell** entry = findreg(task);
     if (!entry || !*entry) return;
-    ValueCell* target = *entry;
-    if (target->type == TypeInt) {
-        std::int32_t delta;
-        if (byOne) {
-            delta = 1;
-        } else if (value.is(TypeInt)) {
-            delta = value->value.i;
-        } else if (value.is(TypeReal)) {
-            delta = truncToInt(value->value.r);
-        } else {
-            return;
-        }
-        target->value.i = wrap(bits(target->value.i) + (sign > 0 ? bits(delta) : 0u - bits(delta)));
-    } else if (target->type == TypeReal) {
-        float delta;
-        if (byOne) {
-            delta = 1.0f;
-        } else if (value.is(TypeInt) || value.is(TypeReal)) {
-            delta = asReal(value.get());
-        } else {
-            return;
-        }
-        target->value.r = sign > 0 ? target->value.r + delta : target->value.r - delta;
-    }
+    if (byOne || value) updateInPlace(**entry, value.get(), sign);
 }
 
 void nothing(ScriptTask&) {}
@@ -309,6 +283,32 @@ void nothing(ScriptTask&) {}
 }  // namespace
 
 bool valuesEqual(const ValueCell& left, const ValueCell& right) { return cellsEqual(left, right); }
+
+void updateInPlace(ValueCell& target, const ValueCell* value, int sign) {
+    if (target.type == TypeInt) {
+        std::int32_t delta;
+        if (!value) {
+            delta = 1;
+        } else if (value->type == TypeInt) {
+            delta = value->value.i;
+        } else if (value->type == TypeReal) {
+            delta = truncToInt(value->value.r);
+        } else {
+            return;
+        }
+        target.value.i = wrap(bits(target.value.i) + (sign > 0 ? bits(delta) : 0u - bits(delta)));
+    } else if (target.type == TypeReal) {
+        float delta;
+        if (!value) {
+            delta = 1.0f;
+        } else if (value->type == TypeInt || value->type == TypeReal) {
+            delta = asReal(value);
+        } else {
+            return;
+        }
+        target.value.r = sign > 0 ? target.value.r + delta : target.value.r - delta;
+    }
+}
 
 // Indexed by opcode - 0x80.
 const OperatorHandler kOperatorHandlers[30] = {

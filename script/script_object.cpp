@@ -4,6 +4,8 @@ namespace korvex {
 
 void ScriptObject::detach() {
     privateBytes = {};
+    sharedPrograms = nullptr;
+    privatePrograms.clear();
     code = nullptr;
     size = 0;
     pc = 0;
@@ -18,7 +20,7 @@ const ObjectCache::Entry* ObjectCache::find(std::string_view path) const {
 }
 
 const ObjectCache::Entry& ObjectCache::add(std::string path, std::vector<std::uint8_t> bytes) {
-    entries_.push_back(std::make_unique<Entry>(Entry{std::move(path), std::move(bytes)}));
+    entries_.push_back(std::make_unique<Entry>(Entry{std::move(path), std::move(bytes), {}}));
     return *entries_.back();
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/step_program.h"
+
 namespace korvex {
 
 struct ScriptObject {
@@ -16,7 +18,12 @@ struct ScriptObject {
     std::int32_t pc = 0;                     // offset of the next instruction
     std::int32_t shared = 0;                 // 1: the bytes belong to the ObjectCache
     std::vector<std::uint8_t> privateBytes;  // the bytes when shared is 0
+    // The step programs of the cached file's bytes (null for bytes of its
+    // own, whose programs it keeps in privatePrograms).
+    StepPrograms* sharedPrograms = nullptr;
+    StepPrograms privatePrograms;
 
+    StepPrograms& programs() { return sharedPrograms ? *sharedPrograms : privatePrograms; }
     // Forgets the file; private bytes are freed, cached ones never.
     void detach();
 };
@@ -29,6 +36,7 @@ public:
     struct Entry {
         std::string path;
         std::vector<std::uint8_t> bytes;
+        mutable StepPrograms programs;  // for every task running these bytes
     };
 
     // The cached bytes for a path (byte-for-byte comparison), or null.

@@ -1,4 +1,4 @@
-; (a) A bare counting loop: increment, compare, nifgoto; 2,000,000 iterations.
+; (a) A bare counting loop: increment, compare, nifgoto; 5,000,000 iterations.
     push $0
     push 0
     assign
@@ -7,7 +7,7 @@ loop:
     inc
     push @loop
     push $0
-    push 2000000
+    push 5000000
     lt
     call nifgoto
     call end
