@@ -161,8 +161,16 @@ std::optional<fs::path> GameFolder::placeFor(std::string_view gamePath) const {
 std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // Read in one go into a vector of the file's size; a file that grows
+    // meanwhile is read on to its end.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    std::vector<std::uint8_t> bytes(ec ? 0 : static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.eof()) in.clear();
+    for (char chunk[4096]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) return std::nullopt;
     return bytes;
 }

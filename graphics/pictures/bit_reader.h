@@ -2,37 +2,27 @@
 // The bit reader of the FC and FD decoders. Bits are read most significant
 // bit first, byte after byte, with no alignment between fields.
 //
-// Its whole state is one byte: the unread bits of the current byte,
-// left-aligned, followed by a single 1 bit as end marker (0x80: no bits left).
-// Five tables indexed by that state decode a step code or the unary part of a
-// number with one or two look-ups per byte. Index 256 + b stands for a whole
-// fresh byte b, whose eight bits are all unread.
-//
-// The tables are built once (the Runtime owns them in the graphics state) and
-// shared by every decode; a reader only refers to them.
+// It keeps up to 64 unread bits left-aligned in one word and refills it
+// eight bytes at a time while that many are left (byte by byte at the end
+// of the stream), so that a field is a shift and a mask: the unary part of a
+// number is a count of leading ones, a step code one look-up of its first
+// five bits in a table built once (the Runtime owns it in the graphics
+// state and every decode shares it).
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace korvex {
 
-// The state after `length` bits (0..8) of table index `index` were consumed.
-constexpr unsigned bitStateAfter(unsigned index, unsigned length) {
-    // Index 256 + b is the nine bits b,1: the byte with its marker below it.
-    unsigned nine = index < 256 ? index << 1 : ((index - 256) << 1) | 1;
-    return ((nine << length) >> 1) & 0xFF;
-}
-
 struct BitReaderTables {
-    BitReaderTables();  // builds every table
+    BitReaderTables();  // builds the table
 
-    static constexpr std::uint8_t kIncomplete = 0xFF;  // stepSymbol: the bits end mid-symbol
-    static constexpr std::uint8_t kAllOnes = 0;        // afterZero: no zero bit among them
-
-    std::array<std::uint8_t, 512> unreadBits;   // how many bits are still unread
-    std::array<std::uint8_t, 512> stepSymbol;   // step code 0..9 at the front, or kIncomplete
-    std::array<std::uint8_t, 512> stepLength;   // its length in bits
-    std::array<std::uint8_t, 512> leadingOnes;  // one-bits before the first zero (or all)
-    std::array<std::uint8_t, 512> afterZero;    // the state after that zero, or kAllOnes
+    // The step code at the front of five bits: its step and length.
+    struct Step {
+        std::uint8_t step, length;
+    };
+    std::array<Step, 32> steps;
 };
 
 class BitReader {
@@ -41,42 +31,37 @@ public:
     BitReader(const BitReaderTables& tables, const std::uint8_t* begin, const std::uint8_t* end)
         : tables_(tables), next_(begin), end_(end) {}
 
-    // The stream is unusable from here on: it ran out of bytes or held a
-    // number too long to be a valid one. Reads after that yield meaningless
-    // values but never touch memory outside the stream.
-    bool failed() const { return failed_; }
+    // The stream is unusable from here on: a field reached past its end, or
+    // a number was too long to be a valid one. Reads after that yield
+    // meaningless values but never touch memory outside the stream.
+    bool failed() const { return count_ < 0 || overlong_; }
 
     // A raw unsigned field of `count` bits (0..32), first bit most significant.
-    std::uint32_t bits(int count) {
-        const unsigned have = tables_.unreadBits[state_];
-        if (static_cast<unsigned>(count) <= have && count > 0) {
-            const std::uint32_t value = state_ >> (8 - count);
-            state_ = (state_ << count) & 0xFF;
-            return value;
-        }
-        return bitsAcrossBytes(count);
+    [[gnu::always_inline]] std::uint32_t bits(int count) {
+        if (count > 24) return wideBits(count);
+        if (count_ < count) refill();
+        return take(count);
     }
     std::uint32_t raw8() { return bits(8); }
     std::uint32_t raw24() { return bits(24); }
 
     // Number code: k one-bits, a zero, then k + 1 bits V; 2^(k+1) + V - 2.
-    std::uint32_t number() {
-        const unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
-        const unsigned after = tables_.afterZero[index];
-        if (after == BitReaderTables::kAllOnes)
-            return numberAcrossBytes(tables_.leadingOnes[index]);
-        const unsigned ones = tables_.leadingOnes[index];
-        state_ = after;
-        return (std::uint32_t{2} << ones) + bits(static_cast<int>(ones) + 1) - 2;
+    [[gnu::always_inline]] std::uint32_t number() {
+        if (count_ < kNumberBits) refill();
+        const int ones = std::countl_one(buffer_);
+        if (ones > kShortOnes || 2 * ones + 2 > count_) return longNumber();
+        buffer_ <<= ones + 1;
+        count_ -= ones + 1;
+        return (std::uint32_t{2} << ones) + take(ones + 1) - 2;
     }
 
     // The step code of FC pictures, 0..9.
-    int step() {
-        const unsigned index = state_ == kEmpty ? 256u + fetch() : state_;
-        const unsigned symbol = tables_.stepSymbol[index];
-        if (symbol == BitReaderTables::kIncomplete) return stepAcrossBytes(index);
-        state_ = bitStateAfter(index, tables_.stepLength[index]);
-        return static_cast<int>(symbol);
+    [[gnu::always_inline]] int step() {
+        if (count_ < 5) refill();
+        const BitReaderTables::Step s = tables_.steps[buffer_ >> 59];
+        buffer_ <<= s.length;
+        count_ -= s.length;
+        return s.step;
     }
 
     // The signed value of a number: 0, -1, 1, -2, 2, ...
@@ -89,22 +74,50 @@ public:
     static constexpr int kMaxOnes = 30;
 
 private:
-    static constexpr unsigned kEmpty = 0x80;
+    // After a refill at least 57 bits are there while the stream lasts:
+    // enough for every number with up to 27 ones.
+    static constexpr int kNumberBits = 32;
+    static constexpr int kShortOnes = 27;
 
-    std::uint32_t bitsAcrossBytes(int count);
-    std::uint32_t numberAcrossBytes(unsigned ones);
-    int stepAcrossBytes(unsigned index);
-
-    std::uint8_t fetch() {
-        if (next_ != end_) return *next_++;
-        failed_ = true;
-        return 0;
+    // The first `count` (0..24, or up to 57 after a refill) bits.
+    [[gnu::always_inline]] std::uint32_t take(int count) {
+        const std::uint32_t value =
+            count == 0 ? 0 : static_cast<std::uint32_t>(buffer_ >> (64 - count));
+        buffer_ = count == 64 ? 0 : buffer_ << count;
+        count_ -= count;
+        return value;
     }
+
+    // Tops the word up to at least 57 bits, with zero bits past the end of
+    // the stream (count_ goes below 0 when a field takes those).
+    [[gnu::always_inline]] void refill() {
+        if (end_ - next_ >= 8 && count_ >= 0) {
+            std::uint64_t word;
+            std::memcpy(&word, next_, 8);
+            if constexpr (std::endian::native == std::endian::little) word = byteSwap(word);
+            buffer_ |= word >> count_;
+            next_ += (63 - count_) >> 3;
+            count_ |= 56;
+        } else {
+            refillAtTheEnd();
+        }
+    }
+    void refillAtTheEnd();
+    static std::uint64_t byteSwap(std::uint64_t v) {
+        v = ((v & 0x00FF00FF00FF00FFull) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFull);
+        v = ((v & 0x0000FFFF0000FFFFull) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFull);
+        return (v << 32) | (v >> 32);
+    }
+
+    std::uint32_t wideBits(int count);
+    std::uint32_t longNumber();
+
     const BitReaderTables& tables_;
     const std::uint8_t* next_;
     const std::uint8_t* end_;
-    unsigned state_ = kEmpty;
-    bool failed_ = false;
+    std::uint64_t buffer_ = 0;  // unread bits, first one at the top
+    int count_ = 0;             // how many of them; below 0 once past the end
+    bool overlong_ = false;
 };
 
 }  // namespace korvex

@@ -1,6 +1,7 @@
 #include "graphics/pictures/fd_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/pictures/alpha_runs.h"
 
@@ -16,8 +17,27 @@ std::uint32_t delta(BitReader& in, std::uint32_t neighbour) {
     return neighbour + red * 65536u + green * 256u + blue;
 }
 
+// A copy of `count` pixels from `back` positions behind, each read when it
+// is needed: a source that overlaps the pixels being written repeats them.
+// Wide copies of whole pieces, each at most as long as its distance back
+// (the distance doubles as the repeated pattern grows).
+void copyPixels(std::uint32_t* to, std::size_t back, std::size_t count) {
+    if (back == 1) {
+        std::fill_n(to, count, to[-1]);
+        return;
+    }
+    for (std::size_t distance = back; count > 0; distance *= 2) {
+        const std::size_t piece = std::min(distance, count);
+        std::memcpy(to, to - distance, piece * sizeof *to);
+        to += piece;
+        count -= piece;
+    }
+}
+
 // The colour pass; returns how many positions it filled before the array was
-// full or the stream ended or broke.
+// full or the stream ended or broke. Plain copies pixel by pixel: the
+// reference the wide copies are tested against.
+template <bool Plain>
 std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::size_t total) {
     std::int64_t offsets[18];
     for (int i = 0; i < 18; ++i)
@@ -51,9 +71,12 @@ std::size_t decodeColours(BitReader& in, int width, std::uint32_t* pixels, std::
             std::size_t source = pos - std::size_t(back);
             std::size_t count = std::min<std::size_t>(std::size_t(c) + 1, total - pos);
             if (command.operation == FdOperation::copy) {
-                // One at a time: an overlapping source repeats what was just written.
-                for (std::size_t i = 0; i < count; ++i)
-                    pixels[pos + i] = pixels[source + i];
+                if (Plain) {
+                    for (std::size_t i = 0; i < count; ++i)
+                        pixels[pos + i] = pixels[source + i];
+                } else {
+                    copyPixels(pixels + pos, std::size_t(back), count);
+                }
             } else {
                 std::int64_t d = offsets[command.neighbour];
                 if (d <= 0 || d > std::int64_t(source)) return pos;
@@ -82,15 +105,28 @@ std::optional<FdHeader> readFdHeader(std::span<const std::uint8_t> file) {
     return header;
 }
 
-PictureArray decodeFd(const BitReaderTables& tables, std::span<const std::uint8_t> file) {
+namespace {
+
+template <bool Plain>
+PictureArray decode(const BitReaderTables& tables, std::span<const std::uint8_t> file) {
     std::optional<FdHeader> header = readFdHeader(file);
     if (!header) return {};
     PictureArray array = makePictureArray(header->width, header->height);
     if (!array.pixels) return array;
     BitReader in(tables, file.data() + kFdHeaderSize, file.data() + file.size());
-    array.decoded = decodeColours(in, header->width, array.pixels.get(), array.size());
+    array.decoded = decodeColours<Plain>(in, header->width, array.pixels.get(), array.size());
     if (header->alpha && array.complete()) decodeAlphaRuns(in, array, ZeroAlphaRuns::write);
     return array;
+}
+
+}  // namespace
+
+PictureArray decodeFd(const BitReaderTables& tables, std::span<const std::uint8_t> file) {
+    return decode<false>(tables, file);
+}
+
+PictureArray decodeFdPlain(const BitReaderTables& tables, std::span<const std::uint8_t> file) {
+    return decode<true>(tables, file);
 }
 
 }  // namespace korvex

@@ -91,5 +91,8 @@ std::optional<FdHeader> readFdHeader(std::span<const std::uint8_t> file);
 // short stream (a number above 37, a reference before the array) leaves
 // `decoded` below the picture size.
 PictureArray decodeFd(const BitReaderTables& tables, std::span<const std::uint8_t> file);
+// The same with every copy pixel by pixel: the reference of decodeFd's wide
+// copies.
+PictureArray decodeFdPlain(const BitReaderTables& tables, std::span<const std::uint8_t> file);
 
 }  // namespace korvex
