@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
     const double reference = best["libpng"];
     std::printf("\n640 x 480 into a 32-bit frame, per load (best run); PNG %zu bytes, %.0f us\n",
                 g.png_bytes, reference);
-    std::printf("%-12s %-26s %9s %8s %8s %8s\n", "picture", "written by", "bytes", "us",
-                "x libpng", "target");
+    std::printf("%-12s %-26s %9s %8s %8s %8s\n", "picture", "written by", "bytes", "us", "x libpng",
+                "target");
     for (const Picture& p : g.pictures) {
         const double t = best["bmpload/" + p.name];
-        std::printf("%-12s %-26s %9zu %8.0f %8.2f", p.name.c_str(), p.encoder.c_str(), p.bytes,
-                    t, reference > 0 ? t / reference : 0.0);
+        std::printf("%-12s %-26s %9zu %8.0f %8.2f", p.name.c_str(), p.encoder.c_str(), p.bytes, t,
+                    reference > 0 ? t / reference : 0.0);
         if (p.name == "fc_literals") std::printf(" %8.2f", kTarget);
         std::printf("\n");
     }

@@ -1,7 +1,11 @@
 #include "graphics/pictures/placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "graphics/pixel_memory.h"
@@ -26,13 +30,37 @@ void write(const Frame& frame, std::uint8_t* p, std::uint32_t colour) {
     }
 }
 
-// The frame pixel as a colour (16 bits: primary colours exact).
+// The colour of every 16-bit pixel value of a frame's pixel format, as
+// pixelToColour gives it (primary colours exact): one look-up instead of a
+// search of the primaries. Built once for each format met.
+using Colours16 = std::array<std::uint32_t, 65536>;
+const Colours16& coloursOf16(const Frame& frame) {
+    struct Format {
+        std::uint32_t masks[3];
+        std::int32_t shifts[3];
+        bool operator==(const Format&) const = default;
+    };
+    static std::vector<std::pair<Format, std::unique_ptr<Colours16>>> tables;
+    const Format format{{frame.redMask, frame.greenMask, frame.blueMask},
+                        {frame.redShift, frame.greenShift, frame.blueShift}};
+    for (const auto& [known, table] : tables) {
+        if (known == format) return *table;
+    }
+    auto table = std::make_unique<Colours16>();
+    for (std::uint32_t pixel = 0; pixel < 65536; ++pixel)
+        (*table)[pixel] = frame.pixelToColour(pixel);
+    tables.emplace_back(format, std::move(table));
+    return *tables.back().second;
+}
+
+// The frame pixel as a colour (16 bits: primary colours exact, through the
+// format's table).
 template <int Depth>
-std::uint32_t read(const Frame& frame, const std::uint8_t* p) {
+std::uint32_t read(const Frame& frame, const std::uint8_t* p, const Colours16* colours16) {
     if constexpr (Depth == 8) {
         return *p;
     } else if constexpr (Depth == 16) {
-        return frame.pixelToColour(load16(p));
+        return colours16 ? (*colours16)[load16(p)] : frame.pixelToColour(load16(p));
     } else if constexpr (Depth == 24) {
         return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
     } else {
@@ -67,27 +95,30 @@ std::uint32_t nudge(std::uint32_t colour, int parity) {
     return red << 16 | green << 8 | blue;
 }
 
+// The colour alpha-keyed placement writes.
+std::uint32_t alphaKeyed(std::uint32_t colour, std::int32_t column, std::int32_t row) {
+    const std::uint32_t alpha = colour >> 24;
+    const bool key = alpha < 64 || (alpha < 192 && (column & 1) && (row & 1));
+    return key ? kAlphaKeyColour : colour;
+}
+
+// The one-pixel rule: the reference of the row sweeps below.
 template <int Depth>
 void placeOne(const Frame& frame, ColourRule rule, std::uint8_t* p, std::uint32_t colour,
-              std::int32_t column, std::int32_t row, DitherState& dither) {
+              std::int32_t column, std::int32_t row, DitherState& dither,
+              const Colours16* colours16 = nullptr) {
     const std::uint32_t alpha = colour >> 24;
     switch (rule) {
         case ColourRule::plain: write<Depth>(frame, p, colour); break;
         case ColourRule::blueKeyed:
             if (colour != kUndrawnColour) write<Depth>(frame, p, colour);
             break;
-        case ColourRule::alphaKeyed:
-            if (alpha < 64 || (alpha < 192 && (column & 1) && (row & 1))) {
-                write<Depth>(frame, p, kAlphaKeyColour);
-            } else {
-                write<Depth>(frame, p, colour);
-            }
-            break;
+        case ColourRule::alphaKeyed: write<Depth>(frame, p, alphaKeyed(colour, column, row)); break;
         case ColourRule::blended:
             if (alpha == 255) {
                 write<Depth>(frame, p, colour);
             } else if (alpha != 0) {
-                write<Depth>(frame, p, blend(read<Depth>(frame, p), colour, alpha));
+                write<Depth>(frame, p, blend(read<Depth>(frame, p, colours16), colour, alpha));
             }
             break;
         case ColourRule::dithered:
@@ -104,18 +135,47 @@ void placeOne(const Frame& frame, ColourRule rule, std::uint8_t* p, std::uint32_
     }
 }
 
+// A row, one loop per rule; the keyed rules choose each pixel's value
+// without a branch (a key writes back what the frame holds), so that the
+// loops run on whole vectors.
 template <int Depth>
 void placeRow(Frame& frame, ColourRule rule, std::uint8_t* p, const std::uint32_t* colours,
               std::int32_t count, std::int32_t column, std::int32_t row) {
-    if constexpr (Depth == 32) {
-        if (rule == ColourRule::plain) {  // the whole values, as they are
-            std::memcpy(p, colours, std::size_t(count) * 4);
+    constexpr int bytes = Depth / 8;
+    switch (rule) {
+        case ColourRule::plain:
+            if constexpr (Depth == 32) {
+                std::memcpy(p, colours, std::size_t(count) * 4);  // the whole values
+            } else {
+                for (std::int32_t i = 0; i < count; ++i)
+                    write<Depth>(frame, p + i * bytes, colours[i]);
+            }
             return;
-        }
+        case ColourRule::blueKeyed:
+            if constexpr (Depth == 32 || Depth == 16) {
+                for (std::int32_t i = 0; i < count; ++i) {
+                    std::uint8_t* q = p + i * bytes;
+                    const bool key = colours[i] == kUndrawnColour;
+                    if constexpr (Depth == 32) {
+                        store32(q, key ? load32(q) : colours[i]);
+                    } else {
+                        store16(q, key ? load16(q) : frame.colourToPixel(colours[i]));
+                    }
+                }
+                return;
+            }
+            break;
+        case ColourRule::alphaKeyed:
+            for (std::int32_t i = 0; i < count; ++i)
+                write<Depth>(frame, p + i * bytes, alphaKeyed(colours[i], column + i, row));
+            return;
+        default: break;
     }
+    const Colours16* colours16 =
+        Depth == 16 && rule == ColourRule::blended ? &coloursOf16(frame) : nullptr;
     DitherState dither{0, row & 1};
-    for (std::int32_t i = 0; i < count; ++i, p += Depth / 8) {
-        placeOne<Depth>(frame, rule, p, colours[i], column + i, row, dither);
+    for (std::int32_t i = 0; i < count; ++i, p += bytes) {
+        placeOne<Depth>(frame, rule, p, colours[i], column + i, row, dither, colours16);
     }
 }
 

@@ -78,8 +78,7 @@ std::vector<std::uint8_t> encodeFcGreedy(const Image& image, GreedyStyle style) 
         for (int step : {1, 0, 2}) {
             if (back[step] < 1 || back[step] > pos) continue;
             std::size_t same = 0;
-            while (same < 4 && pos + same < s.size() &&
-                   s[pos + same - back[step]] == s[pos + same])
+            while (same < 4 && pos + same < s.size() && s[pos + same - back[step]] == s[pos + same])
                 ++same;
             if (same >= (literals ? 4u : 1u)) {
                 copy = step;

@@ -367,46 +367,51 @@ TEST(FdDecoder, WideCopiesMatchPlainCopiesOnRandomStreams) {
     for (int trial = 0; trial < 400; ++trial) {
         const int width = 1 + int(below(40)), height = 1 + int(below(30));
         const int depth = below(4) == 0 ? 32 : 24;
-        std::vector<std::uint8_t> file = packedFile('D', depth, 0, width, height, [&](BitWriter& w) {
-            const std::uint32_t size = std::uint32_t(width * height);
-            for (std::uint32_t pos = 0; pos < size;) {
-                const std::uint32_t kind = pos == 0 ? 0 : below(10);
-                if (kind == 0) {
-                    w.number(2);
-                    w.bits(std::uint32_t(random()), 24);
-                    ++pos;
-                } else if (kind == 1) {
-                    w.number(0);  // delta from the left neighbour
-                    threeSigned(w, int(below(5)) - 2, int(below(5)) - 2, int(below(5)) - 2);
-                    ++pos;
-                } else if (below(200) == 0) {
-                    w.number(38 + below(5));  // no such command
-                    return;
-                } else {
-                    // A source from 1 to pos back (now and then one too far),
-                    // as A and B: odd A for whole rows, even A and B + 1
-                    // columns to the left.
-                    const std::uint32_t far = below(8) == 0 ? pos + 2 : pos;
-                    const std::uint32_t choices[] = {1, 2, 3, std::uint32_t(width),
-                                                     std::uint32_t(width) + 1, 1 + below(far)};
-                    const std::uint32_t back = std::max(1u, choices[below(6)]);
-                    const std::uint32_t rows = back / std::uint32_t(width),
-                                        columns = back % std::uint32_t(width);
-                    w.number(below(4) == 0 ? 6 + below(4) : 1);  // corrected or plain
-                    w.number(columns == 0 ? 2 * rows - 1 : 2 * rows);
-                    w.number(columns == 0 ? 0 : columns - 1);
-                    const std::uint32_t count = 1 + below(below(3) == 0 ? 3 * back + 8 : 4);
-                    w.number(count - 1);
-                    pos += count;
+        std::vector<std::uint8_t> file =
+            packedFile('D', depth, 0, width, height, [&](BitWriter& w) {
+                const std::uint32_t size = std::uint32_t(width * height);
+                for (std::uint32_t pos = 0; pos < size;) {
+                    const std::uint32_t kind = pos == 0 ? 0 : below(10);
+                    if (kind == 0) {
+                        w.number(2);
+                        w.bits(std::uint32_t(random()), 24);
+                        ++pos;
+                    } else if (kind == 1) {
+                        w.number(0);  // delta from the left neighbour
+                        threeSigned(w, int(below(5)) - 2, int(below(5)) - 2, int(below(5)) - 2);
+                        ++pos;
+                    } else if (below(200) == 0) {
+                        w.number(38 + below(5));  // no such command
+                        return;
+                    } else {
+                        // A source from 1 to pos back (now and then one too far),
+                        // as A and B: odd A for whole rows, even A and B + 1
+                        // columns to the left.
+                        const std::uint32_t far = below(8) == 0 ? pos + 2 : pos;
+                        const std::uint32_t choices[] = {1,
+                                                         2,
+                                                         3,
+                                                         std::uint32_t(width),
+                                                         std::uint32_t(width) + 1,
+                                                         1 + below(far)};
+                        const std::uint32_t back = std::max(1u, choices[below(6)]);
+                        const std::uint32_t rows = back / std::uint32_t(width),
+                                            columns = back % std::uint32_t(width);
+                        w.number(below(4) == 0 ? 6 + below(4) : 1);  // corrected or plain
+                        w.number(columns == 0 ? 2 * rows - 1 : 2 * rows);
+                        w.number(columns == 0 ? 0 : columns - 1);
+                        const std::uint32_t count = 1 + below(below(3) == 0 ? 3 * back + 8 : 4);
+                        w.number(count - 1);
+                        pos += count;
+                    }
                 }
-            }
-            if (depth == 32) {
-                for (int run = 0; run < 4; ++run) {
-                    w.bits(below(256), 8);
-                    w.number(below(size));
+                if (depth == 32) {
+                    for (int run = 0; run < 4; ++run) {
+                        w.bits(below(256), 8);
+                        w.number(below(size));
+                    }
                 }
-            }
-        });
+            });
         const PictureArray fast = decodeFd(kTables, file);
         const PictureArray plain = decodeFdPlain(kTables, file);
         ASSERT_EQ(fast.decoded, plain.decoded) << trial;

@@ -3,6 +3,8 @@
 // tables against the rule the table names.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstring>
 #include <vector>
 
@@ -117,6 +119,45 @@ TEST(ColourRules, RowSweepsMatchThePixelRule) {
             }
             placeFixture(*byPixel.frame, rule);
             EXPECT_EQ(bySweep.bytes(), byPixel.bytes()) << int(rule) << " " << depth;
+        }
+    }
+}
+
+// Rows of every length from every column, of keys, every alpha and repeats,
+// over a frame of random pixels: the sweeps (which run on whole vectors)
+// give what the one-pixel rule gives.
+TEST(ColourRules, RowSweepsMatchThePixelRuleOnRandomRows) {
+    std::mt19937 random(5);
+    const std::uint32_t picks[] = {kUndrawnColour, 0xFF00FF00, 0x00123456, 0x7F808080, 0xC0FFFFFF};
+    for (ColourRule rule : {ColourRule::plain, ColourRule::blueKeyed, ColourRule::alphaKeyed,
+                            ColourRule::blended, ColourRule::dithered}) {
+        for (int depth : {8, 16, 24, 32}) {
+            for (int trial = 0; trial < 30; ++trial) {
+                Canvas bySweep(depth, 70, 2), byPixel(depth, 70, 2);
+                for (int y = 0; y < 2; ++y) {
+                    for (int x = 0; x < 70; ++x) {
+                        const std::uint32_t background = std::uint32_t(random());
+                        putPixelRaw(*bySweep.frame, x, y, background);
+                        putPixelRaw(*byPixel.frame, x, y, background);
+                    }
+                }
+                const int x = int(random() % 70), count = 1 + int(random() % std::uint32_t(70 - x));
+                const int y = int(random() % 2), column = int(random() % 5),
+                          row = int(random() % 5);
+                std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
+                for (std::uint32_t& c : colours) {
+                    c = random() % 3 ? std::uint32_t(random()) : picks[random() % 5];
+                    if (random() % 4 == 0 && &c != colours.data()) c = (&c)[-1];
+                }
+                placeColours(*bySweep.frame, rule, x, y, colours.data(), count, column, row);
+                DitherState dither{0, row & 1};
+                for (int i = 0; i < count; ++i) {
+                    placeColour(*byPixel.frame, rule, x + i, y, colours[std::size_t(i)], column + i,
+                                row, dither);
+                }
+                ASSERT_EQ(bySweep.bytes(), byPixel.bytes())
+                    << "rule " << int(rule) << " depth " << depth << " trial " << trial;
+            }
         }
     }
 }
