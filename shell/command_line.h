@@ -16,6 +16,7 @@ struct CommandLine {
     std::filesystem::path finalScreenshot;  // --final-screenshot FILE.png
     std::filesystem::path dumpFrames;       // --dump-frames DIR
     bool showFrameRate = false;             // --show-frame-rate
+    std::filesystem::path audioDump;        // --audio-dump FILE.wav
     bool help = false;
     bool version = false;
     std::string error;  // set when the command line cannot be used

@@ -31,7 +31,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
+      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}},
+      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow) {
+    media_.latestTime = [this] { return clock_.latestGameClock(); };
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -46,6 +48,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    registerMediaBuiltins(engine_.builtins, media_);
     // The game clock's source is chosen before any task runs.
     detectProcessor();
     startDisplay(display_);
@@ -64,7 +67,9 @@ void Runtime::detectProcessor() {
 
 ExitStatus Runtime::run(const RunOptions& options) {
     options_ = options;
+    startAudioDump();
     ExitStatus status = runMainLoop();
+    finishMedia(media_, clock_.gameClock());
     writeFinalScreenshot();
     return status;
 }
@@ -89,7 +94,19 @@ ExitStatus Runtime::runMainLoop() {
 
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
-void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+void Runtime::pumpMessages() {
+    platform_.window->pumpEvents(*this);
+    pumpMedia(media_);
+}
+
+void Runtime::startAudioDump() {
+    if (options_.audioDump.empty()) return;
+    std::string error;
+    if (!media_.output.dumpTo(options_.audioDump, error)) {
+        std::cerr << "korvex: cannot write " << options_.audioDump.string() << ": " << error
+                  << "\n";
+    }
+}
 
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
@@ -135,10 +152,15 @@ void Runtime::readMousePosition() {}
 
 void Runtime::closeMainWindow() {}
 
-void Runtime::windowClosed() { engine_.quitState = 2; }
+void Runtime::windowClosed() {
+    mediaWindowDestroyed(media_);
+    engine_.quitState = 2;
+}
 
-// A repaint shows the whole screen again.
+// A repaint shows the whole screen again (under the movie window while a
+// movie plays, so that only the movie is painted).
 void Runtime::windowExposed() {
+    if (repaintMovie(media_)) return;
     Screen* screen = graphics_.screen.get();
     if (!screen) return;
     screen->dirty.setWhole(screen->width(), screen->height());

@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "graphics/graphics.h"
+#include "media/media.h"
 #include "media/sound_settings.h"
 #include "platform/platform.h"
 #include "script/engine.h"
@@ -38,6 +39,9 @@ struct RunOptions {
     // present, the frame counter still), for tests that look at the
     // screen's state as the scripts left it.
     bool screenUpdates = true;
+    // When set: the final mix is written here as a WAVE file (44100 Hz stereo
+    // 16-bit PCM from game time 0), complete when the run ends.
+    std::filesystem::path audioDump;
 };
 
 class Runtime final : public Host, public platform::WindowEvents {
@@ -52,6 +56,7 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
+    Media& media() { return media_; }
     const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
 
     // CPU detection with its clock measurement, then the game clock's source
@@ -78,6 +83,8 @@ public:
 
 private:
     ExitStatus runMainLoop();
+    // Opens the audio dump when one was asked for.
+    void startAudioDump();
     // Writes the present just made when frames are dumped.
     void dumpFrame();
     // Writes the final screenshot when one was asked for.
@@ -91,6 +98,7 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Media media_;
     RunOptions options_;
 };
 

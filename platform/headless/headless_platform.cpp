@@ -130,6 +130,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
+    p.movieWindow = makeHeadlessMovieWindow();
     return p;
 }
 

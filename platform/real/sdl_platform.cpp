@@ -241,6 +241,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.boxes = std::make_unique<SdlBoxes>(video);
     p.window = std::make_unique<SdlWindow>(video);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.audio = makeSdlAudioDevice();
+    p.movieWindow = makeSdlMovieWindow();
     return p;
 }
 

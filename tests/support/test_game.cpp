@@ -52,6 +52,7 @@ ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
+    options.audioDump = audioDump;
     return runtime_.run(options);
 }
 

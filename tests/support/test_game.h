@@ -45,6 +45,8 @@ public:
     ExitStatus run(long maxTurns = 1'000'000);
     // Off: no screen updates, so that the screen stays as the scripts left it.
     bool screenUpdates = true;
+    // When set: the run writes its audio dump here.
+    std::filesystem::path audioDump;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 
