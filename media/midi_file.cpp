@@ -180,6 +180,8 @@ public:
         baseTick_ = tick;
         tempo_us_ = tempo_us;
     }
+    TempoChange current() const { return {baseTick_, baseTime_us_, tempo_us_}; }
+    std::int32_t ticksPerQuarter() const { return static_cast<std::int32_t>(ticksPerQuarter_); }
 
 private:
     std::int64_t smpteTicksPerSecond_ = 0;
@@ -248,9 +250,12 @@ std::optional<MidiSong> readMidiFile(std::span<const std::uint8_t> file, std::st
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
     });
     song.events.reserve(ticked.size());
+    song.ticksPerQuarter = clock.ticksPerQuarter();
+    song.tempoMap.push_back(clock.current());
     for (TickedEvent& e : ticked) {
         if (e.tempo_us > 0) {
             clock.setTempo(e.tick, e.tempo_us);
+            if (song.ticksPerQuarter > 0) song.tempoMap.push_back(clock.current());
             continue;
         }
         e.event.time_us = clock.timeOf(e.tick);
@@ -258,6 +263,17 @@ std::optional<MidiSong> readMidiFile(std::span<const std::uint8_t> file, std::st
     }
     song.length_us = clock.timeOf(endTick);
     return song;
+}
+
+std::optional<std::int64_t> songPointerTime_us(const MidiSong& song, std::int32_t sixteenths) {
+    if (song.ticksPerQuarter <= 0 || song.tempoMap.empty()) return std::nullopt;
+    std::int64_t tick = std::int64_t{sixteenths} * song.ticksPerQuarter / 4;
+    const TempoChange* in = &song.tempoMap.front();
+    for (const TempoChange& change : song.tempoMap) {
+        if (change.tick <= tick) in = &change;
+    }
+    return std::min(in->time_us + scaled(tick - in->tick, in->tempo_us, song.ticksPerQuarter),
+                    kTimeLimit_us);
 }
 
 }  // namespace korvex

@@ -23,13 +23,28 @@ struct MidiEvent {
     std::uint32_t sysex = 0;
 };
 
+// Where the tempo changes: from `tick` on, a quarter note lasts `tempo_us`.
+struct TempoChange {
+    std::int64_t tick = 0;
+    std::int64_t time_us = 0;
+    std::int64_t tempo_us = 0;
+};
+
 struct MidiSong {
     std::vector<MidiEvent> events;  // in playing order
     std::vector<std::vector<std::uint8_t>> sysex;
     std::int64_t length_us = 0;  // the end of the last track
+    // Ticks per quarter note; 0 when the division counts SMPTE frames.
+    std::int32_t ticksPerQuarter = 0;
+    std::vector<TempoChange> tempoMap;  // starts with the tick 0 entry
 };
 
 // Nothing, with the reason, when the bytes are not a MIDI file.
 std::optional<MidiSong> readMidiFile(std::span<const std::uint8_t> file, std::string& error);
+
+// The time of a position in song-pointer units (sixteenth notes), the
+// sequencer's time format for files that count ticks per quarter note.
+// Nothing for SMPTE files, which have no such format.
+std::optional<std::int64_t> songPointerTime_us(const MidiSong& song, std::int32_t sixteenths);
 
 }  // namespace korvex

@@ -16,8 +16,17 @@ namespace {
 
 using platform::sjis;
 
-// Where a looping song starts again, in the sequencer's milliseconds.
-constexpr std::int32_t kLoopPosition_ms = 16;
+// Where a looping song starts again, in the sequencer's time format: song
+// pointer units (sixteenth notes) for the usual files, so the repeat skips
+// the first bar (where such songs set up their instruments). For SMPTE files
+// the same number means 16 hours, past any song's end.
+constexpr std::int32_t kLoopPosition = 16;
+
+std::optional<std::int64_t> loopStart(const MidiSong& song) {
+    std::optional<std::int64_t> start = songPointerTime_us(song, kLoopPosition);
+    if (!start || *start > song.length_us) return std::nullopt;  // beyond the end: the play fails
+    return start;
+}
 
 std::optional<MidiSong> loadSong(Media& media) {
     std::string error;
@@ -55,6 +64,7 @@ void playMidiFile(Media& media, std::int32_t loop) {
     }
     startOutput(media);
     platform::Synthesizer& synth = synthesizer(media);
+    midi.loopStart_us = loopStart(*song);
     auto sequencer =
         std::make_unique<MidiSequencer>(std::make_shared<const MidiSong>(std::move(*song)), synth);
     {
@@ -121,9 +131,9 @@ void resumeMidi(Media& media) {
 void midiPlayEnded(Media& media, std::int32_t device, bool success) {
     MidiState& midi = media.midi;
     if (device == 0 || device != midi.midiDevice) return;
-    if (success && midi.midiLoop == 1 && midi.sequencer) {
+    if (success && midi.midiLoop == 1 && midi.sequencer && midi.loopStart_us) {
         auto hold = changeMixer(media);
-        midi.sequencer->seek(kLoopPosition_ms);
+        midi.sequencer->seek(*midi.loopStart_us);
         media.mixer.resumeStream(midi.stream);
         return;
     }

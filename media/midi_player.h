@@ -4,6 +4,7 @@
 // a looping song.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct MidiState {
     std::int32_t midiRequest = 0;        // 0 no music requested, else loop + 1
     Mixer::Id stream = 0;                // the open sequencer's stream
     MidiSequencer* sequencer = nullptr;  // that stream, owned by the mixer
+    // Where a repeat of the open song starts; nothing when it cannot.
+    std::optional<std::int64_t> loopStart_us;
 };
 
 // midiplay (0x500): stops the current music and plays "midi\NAME.mid".

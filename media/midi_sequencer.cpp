@@ -22,8 +22,8 @@ void MidiSequencer::send(const MidiEvent& event) {
     }
 }
 
-void MidiSequencer::seek(std::int32_t position_ms) {
-    position_ = std::min(std::int64_t{position_ms} * platform::kOutputRate / 1000, endFrame_);
+void MidiSequencer::seek(std::int64_t time_us) {
+    position_ = std::min(frameOf(time_us), endFrame_);
     next_ = 0;
     const auto& events = song_->events;
     for (; next_ < events.size() && frameOf(events[next_].time_us) < position_; ++next_) {

@@ -17,9 +17,9 @@ class MidiSequencer final : public MixerStream {
 public:
     MidiSequencer(std::shared_ptr<const MidiSong> song, platform::Synthesizer& synth);
 
-    // Plays on from `position_ms` (the sequencer's time format is
-    // milliseconds): what is due before it, except notes, is sent at once.
-    void seek(std::int32_t position_ms);
+    // Plays on from `time_us`: what is due before it, except notes, is sent
+    // at once.
+    void seek(std::int64_t time_us);
 
     std::size_t render(float* out, std::size_t frames) override;
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kRate = 44100;
 constexpr std::uint32_t kHeaderBytes = 44;
-constexpr std::uint32_t kHeaderInterval = kRate * 4 / 2;  // half a second of frames
 // The 32-bit lengths of the header leave room for this much sample data.
 constexpr std::uint32_t kDataLimit = 0xFFFFFFFFu - kHeaderBytes;
 constexpr std::size_t kChunkFrames = 1024;
@@ -71,8 +70,6 @@ void WaveDump::append(const std::int16_t* samples, std::size_t frames) {
         std::fwrite(out, 1, n, file_);
     }
     dataBytes_ += static_cast<std::uint32_t>(bytes);
-    bytesSinceHeader_ += static_cast<std::uint32_t>(bytes);
-    if (bytesSinceHeader_ >= kHeaderInterval) updateHeader();
 }
 
 void WaveDump::write(const float* frames, std::size_t count) {
@@ -85,6 +82,7 @@ void WaveDump::write(const float* frames, std::size_t count) {
         append(chunk, n);
         done += n;
     }
+    updateHeader();
 }
 
 void WaveDump::writeSilence(std::size_t count) {
@@ -95,6 +93,7 @@ void WaveDump::writeSilence(std::size_t count) {
         append(zeros, n);
         done += n;
     }
+    updateHeader();
 }
 
 void WaveDump::updateHeader() {
@@ -103,7 +102,6 @@ void WaveDump::updateHeader() {
     std::fwrite(h.data(), 1, h.size(), file_);
     std::fseek(file_, 0, SEEK_END);
     std::fflush(file_);
-    bytesSinceHeader_ = 0;
 }
 
 void WaveDump::close() {

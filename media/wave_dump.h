@@ -1,8 +1,8 @@
 #pragma once
 // The audio dump: what the mix sounds, written as a WAVE file of 44100 Hz
-// stereo 16-bit PCM. The header's lengths are brought up to date every half
-// second of sound and when the dump is closed, so the file is a complete
-// WAVE file whenever the process ends.
+// stereo 16-bit PCM. The header's lengths are brought up to date after every
+// write and the file flushed, so it is a complete WAVE file whenever and
+// however the process ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,6 @@ private:
 
     std::FILE* file_ = nullptr;
     std::uint32_t dataBytes_ = 0;
-    std::uint32_t bytesSinceHeader_ = 0;
 };
 
 // The 16-bit sample a mix sample becomes.

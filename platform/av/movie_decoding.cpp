@@ -88,6 +88,8 @@ private:
                                    nullptr, nullptr, nullptr};
         int strides[4] = {w * 4, 0, 0, 0};
         sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, h, target, strides);
+        for (std::uint32_t& p : out.picture.pixels)
+            p &= 0xFFFFFF;  // the fourth byte is left to the converter
         std::int32_t time = toMs(frame_->best_effort_timestamp, stream_.time_base);
         // Without time stamps the pictures follow each other at the frame rate.
         out.time_ms = time >= 0 ? std::max(time - start_ms_, 0) : shown_ * frameInterval_ms_;
