@@ -196,7 +196,7 @@ bool writeMovieFile(const std::filesystem::path& file, const std::string& encode
         [&](AVCodecContext& c, const AVCodec& codec) {
             c.width = pictures.front().width;
             c.height = pictures.front().height;
-            c.pix_fmt = codec.pix_fmts ? codec.pix_fmts[0] : AV_PIX_FMT_YUV420P;
+            c.pix_fmt = codec.pix_fmts ? codec.pix_fmts[0] : AV_PIX_FMT_BGR24;  // raw pictures
             c.time_base = AVRational{1, framesPerSecond};
             c.framerate = AVRational{framesPerSecond, 1};
             c.gop_size = framesPerSecond;

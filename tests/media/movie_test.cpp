@@ -29,6 +29,23 @@ void writeClip(const std::filesystem::path& file, int frames, bool withSound) {
     ASSERT_TRUE(platform::writeMovieFile(file, "msvideo1", pictures, 10, sound, error)) << error;
 }
 
+TEST(MovieDecoding, RawPicturesComeBackPixelForPixel) {
+    testing::TempGame folder;
+    platform::RgbImage p{8, 4, {}};
+    for (int i = 0; i < 32; ++i)
+        p.pixels.push_back(static_cast<std::uint32_t>(i * 0x070503));
+    std::string error;
+    ASSERT_TRUE(platform::writeMovieFile(folder.root() / "raw.avi", "rawvideo", {p, p}, 10, {},
+                                         error))
+        << error;
+    std::unique_ptr<platform::MovieDecoder> movie =
+        platform::openMovie(folder.root() / "raw.avi", error);
+    ASSERT_TRUE(movie) << error;
+    platform::MovieFrame frame;
+    ASSERT_TRUE(movie->next(frame));
+    EXPECT_EQ(frame.picture.pixels, p.pixels);
+}
+
 TEST(MovieDecoding, PicturesComeInOrderWithTheirTimesAndTheLength) {
     testing::TempGame folder;
     writeClip(folder.root() / "clip.avi", 5, false);
