@@ -198,13 +198,13 @@ std::span<const std::uint8_t> unwrapRiff(std::span<const std::uint8_t> file) {
         return file;
     }
     std::size_t at = 12;
-    while (file.size() - at >= 8) {
+    while (at <= file.size() && file.size() - at >= 8) {
         std::uint32_t length = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 |
                                static_cast<std::uint32_t>(file[at + 7]) << 24;
         std::size_t body = at + 8;
         std::size_t size = std::min<std::size_t>(length, file.size() - body);
         if (std::memcmp(file.data() + at, "data", 4) == 0) return file.subspan(body, size);
-        at = body + size + (size & 1);
+        at = body + size + (size & 1);  // chunks are padded to even lengths
     }
     return {};
 }

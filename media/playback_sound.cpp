@@ -44,6 +44,9 @@ PlaybackSound makePcm(const WaveImage& image) {
 }
 
 PlaybackSound makeConverted(const WaveImage& image) {
+    // The converted PCM keeps the file's rate: a buffer of a rate DirectSound
+    // refuses is not worth converting for.
+    if (image.format.samplesPerSec > kRateMax) return refused(kDsErrInvalidParam, true);
     std::string error;
     std::optional<platform::DecodedSound> decoded =
         platform::decodeCompressedWave(image.format, image.data, kBufferBytesMax / 4, error);

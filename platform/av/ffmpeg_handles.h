@@ -63,12 +63,15 @@ CodecHandle openDecoder(const AVStream& stream, std::string& error);
 // more channels are mixed down to stereo).
 class Resampler {
 public:
+    static constexpr int kRateLimit = 1'000'000;  // the highest input rate taken
+
     // False, with a reason, when the conversion cannot be set up.
     bool setUp(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate,
                int outChannels, std::string& error);
     // Appends the converted samples of `frameCount` input frames.
     bool convert(const std::uint8_t* const* data, int frameCount, std::vector<std::int16_t>& out);
-    // Appends what the resampler still holds.
+    // Appends what the resampler still holds, so that the whole output is as
+    // long as the input was; the resampler is then done.
     void flush(std::vector<std::int16_t>& out);
     bool ready() const { return swr_ != nullptr; }
     int outChannels() const { return outChannels_; }
@@ -76,6 +79,8 @@ public:
 private:
     SwrHandle swr_;
     int outChannels_ = 0;
+    int inRate_ = 44100;
+    std::int64_t framesIn_ = 0, framesOut_ = 0;
 };
 
 // The channel layout of a decoded stream; the default order for its channel

@@ -20,12 +20,21 @@ TEST(CdTracks, ANumberAfterTrackInAFileOfAKnownKindNamesATrack) {
         std::optional<std::int32_t> track;
     };
     const Case cases[] = {
-        {"Track02.wav", 2},        {"track02.cdda.wav", 2},   {"Track 02.flac", 2},
-        {"TRACK_7.OGG", 7},        {"track-12.mp3", 12},      {"Halvoran Track 03.ogg", 3},
-        {"track99.wav", 99},       {"track100.wav", std::nullopt},
-        {"track00.wav", std::nullopt}, {"track.wav", std::nullopt},
-        {"Track02.txt", std::nullopt}, {"Track02.wav.bak", std::nullopt},
-        {"02.wav", std::nullopt},  {".wav", std::nullopt},   {"trackwav", std::nullopt},
+        {"Track02.wav", 2},
+        {"track02.cdda.wav", 2},
+        {"Track 02.flac", 2},
+        {"TRACK_7.OGG", 7},
+        {"track-12.mp3", 12},
+        {"Halvoran Track 03.ogg", 3},
+        {"track99.wav", 99},
+        {"track100.wav", std::nullopt},
+        {"track00.wav", std::nullopt},
+        {"track.wav", std::nullopt},
+        {"Track02.txt", std::nullopt},
+        {"Track02.wav.bak", std::nullopt},
+        {"02.wav", std::nullopt},
+        {".wav", std::nullopt},
+        {"trackwav", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trackNumberOf(c.name), c.track) << c.name;
@@ -51,8 +60,8 @@ protected:
         disc.writeFile("Track02.wav", tools::toneWave(440, 44100, 2, 16, 13230));
         std::vector<std::int16_t> tone = tools::sineTone(660, 44100, 2, 8820);
         std::string error;
-        ASSERT_TRUE(platform::writeSoundFile(disc.root() / "track03.flac", "flac", tone, 2, 44100,
-                                             error))
+        ASSERT_TRUE(
+            platform::writeSoundFile(disc.root() / "track03.flac", "flac", tone, 2, 44100, error))
             << error;
     }
     void run(const std::string& script, bool withDisc = true) {

@@ -12,10 +12,24 @@ namespace {
 std::vector<std::uint8_t> raw(std::vector<std::uint8_t> trackBody, std::uint16_t division = 480,
                               std::uint16_t format = 0) {
     std::uint32_t size = static_cast<std::uint32_t>(trackBody.size());
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0,
-                                      static_cast<std::uint8_t>(format), 0, 1,
+    std::vector<std::uint8_t> file = {'M',
+                                      'T',
+                                      'h',
+                                      'd',
+                                      0,
+                                      0,
+                                      0,
+                                      6,
+                                      0,
+                                      static_cast<std::uint8_t>(format),
+                                      0,
+                                      1,
                                       static_cast<std::uint8_t>(division >> 8),
-                                      static_cast<std::uint8_t>(division), 'M', 'T', 'r', 'k',
+                                      static_cast<std::uint8_t>(division),
+                                      'M',
+                                      'T',
+                                      'r',
+                                      'k',
                                       static_cast<std::uint8_t>(size >> 24),
                                       static_cast<std::uint8_t>(size >> 16),
                                       static_cast<std::uint8_t>(size >> 8),
@@ -35,8 +49,10 @@ MidiSong read(const std::vector<std::uint8_t>& file) {
 TEST(MidiFile, TracksMergeInTimeOrderThroughTheTempoMap) {
     // Track 1: tempo 500000 (120/min) then, at tick 960, 250000. Track 2: notes.
     tools::MidiTrackEvents tempo = {tools::tempoAt(0, 500000), tools::tempoAt(960, 250000)};
-    tools::MidiTrackEvents notes = {{480, {0x90, 60, 100}}, {960, {0x80, 60, 0}},
-                                    {1440, {0x90, 62, 100}}, {1920, {0xB0, 7, 90}}};
+    tools::MidiTrackEvents notes = {{480, {0x90, 60, 100}},
+                                    {960, {0x80, 60, 0}},
+                                    {1440, {0x90, 62, 100}},
+                                    {1920, {0xB0, 7, 90}}};
     MidiSong song = read(tools::encodeMidiFile(480, {tempo, notes}, 2400));
     ASSERT_EQ(song.events.size(), 4u);
     const std::int64_t expected[] = {500000, 1000000, 1250000, 1500000};
@@ -50,11 +66,11 @@ TEST(MidiFile, TracksMergeInTimeOrderThroughTheTempoMap) {
 }
 
 TEST(MidiFile, RunningStatusSysexAndMetaEventsAreRead) {
-    MidiSong song = read(raw({0x00, 0x90, 60, 100,     // note on
-                              0x10, 62, 100,           // running status
-                              0x00, 0xFF, 0x01, 0x02, 'h', 'i',  // text
+    MidiSong song = read(raw({0x00, 0x90, 60,   100,                     // note on
+                              0x10, 62,   100,                           // running status
+                              0x00, 0xFF, 0x01, 0x02, 'h',  'i',         // text
                               0x00, 0xF0, 0x04, 0x7E, 0x7F, 0x09, 0xF7,  // GM reset
-                              0x20, 0xC1, 5,           // one data byte
+                              0x20, 0xC1, 5,                             // one data byte
                               0x00, 0xFF, 0x2F, 0x00}));
     ASSERT_EQ(song.events.size(), 4u);
     EXPECT_EQ(song.events[1].bytes, (std::array<std::uint8_t, 3>{0x90, 62, 100}));
@@ -72,17 +88,34 @@ TEST(MidiFile, SmpteDivisionsAndRiffWrappedFilesAreRead) {
     EXPECT_EQ(song.events.at(0).time_us, 480000);
     EXPECT_EQ(songPointerTime_us(song, 16), std::nullopt);
     std::vector<std::uint8_t> inner = raw({0x00, 0x90, 60, 100, 0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D',
-                                      'd', 'a', 't', 'a', static_cast<std::uint8_t>(inner.size()),
-                                      0, 0, 0};
+    std::vector<std::uint8_t> riff = {'R',
+                                      'I',
+                                      'F',
+                                      'F',
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      'R',
+                                      'M',
+                                      'I',
+                                      'D',
+                                      'd',
+                                      'a',
+                                      't',
+                                      'a',
+                                      static_cast<std::uint8_t>(inner.size()),
+                                      0,
+                                      0,
+                                      0};
     for (std::uint8_t b : inner)
         riff.push_back(b);
     EXPECT_EQ(read(riff).events.size(), 1u);
 }
 
 TEST(MidiFile, ATrackCutShortEndsWhereItsDataEnds) {
-    std::vector<std::uint8_t> file = raw({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF,
-                                          0x2F, 0x00});
+    std::vector<std::uint8_t> file =
+        raw({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
     file.resize(file.size() - 6);  // the note-off's last byte and the end are gone
     MidiSong song = read(file);
     EXPECT_EQ(song.events.size(), 1u);
@@ -150,8 +183,8 @@ TEST(MidiSequencer, EventsLandOnTheirSampleAndTheStreamEndsWithTheSong) {
 }
 
 TEST(MidiSequencer, WaitsForTheSoundFontAndSeeksWithoutReplayingNotes) {
-    tools::MidiTrackEvents track = {{0, {0xC0, 5}}, {0, {0x90, 60, 100}}, {480, {0xB0, 7, 50}},
-                                    {960, {0x90, 64, 100}}};
+    tools::MidiTrackEvents track = {
+        {0, {0xC0, 5}}, {0, {0x90, 60, 100}}, {480, {0xB0, 7, 50}}, {960, {0x90, 64, 100}}};
     auto song = std::make_shared<MidiSong>(read(tools::encodeMidiFile(480, {track}, 1440)));
     RecordingSynth synth;
     synth.loaded = false;

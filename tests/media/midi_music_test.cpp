@@ -74,7 +74,8 @@ TEST_F(MidiMusic, LoopOneRepeatsFromTheSecondBarAndLoopZeroClosesAtTheEnd) {
         double play = run.mark("play");
         EXPECT_GT(run.audio.rms(play + 260, play + 330), 0.01);  // the first bar's note
         EXPECT_GT(run.audio.rms(play + 510, play + 580), 0.01);  // the second bar's
-        double again = run.audio.rms(play + 1010, play + 1080) + run.audio.rms(play + 1510, play + 1580);
+        double again =
+            run.audio.rms(play + 1010, play + 1080) + run.audio.rms(play + 1510, play + 1580);
         if (loop == 1) {
             EXPECT_GT(again, 0.02);
             EXPECT_LT(run.audio.rms(play + 1250, play + 1320), 0.003);  // no first bar again
@@ -151,9 +152,9 @@ TEST_F(MidiMusic, AMissingFileStopsTheMusicAndPlaysNothing) {
 // the request stays, so switching MIDI on tries the file again.
 TEST_F(MidiMusic, AFileThatIsNoMidiFileIsToldOnceAndSwitchesMidiOff) {
     // A status byte where a note's data is due.
-    std::vector<std::uint8_t> badData = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0,
-                                         'M', 'T', 'r', 'k', 0, 0, 0, 8, 0x00, 0x90, 0x3C, 0x90,
-                                         0x00, 0xFF, 0x2F, 0x00};
+    std::vector<std::uint8_t> badData = {'M', 'T', 'h',  'd',  0,    0,    0,    6,    0,    0,
+                                         0,   1,   1,    0xE0, 'M',  'T',  'r',  'k',  0,    0,
+                                         0,   8,   0x00, 0x90, 0x3C, 0x90, 0x00, 0xFF, 0x2F, 0x00};
     std::vector<std::uint8_t> noTracks = song(200, 500);
     noTracks.resize(14);
     const std::pair<const char*, std::vector<std::uint8_t>> files[] = {

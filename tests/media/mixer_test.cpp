@@ -29,12 +29,18 @@ TEST(VoiceGain, VolumeAndPanAddUpInHundredthsOfADecibel) {
         float left, right;
     };
     const Case cases[] = {
-        {0, 0, 1, 1},          {-2000, 0, 0.1f, 0.1f},    {-10000, 0, 0, 0},
-        {0, -10000, 1, 0},     {0, 10000, 0, 1},          {0, -600, 1, 0.501f},
+        {0, 0, 1, 1},
+        {-2000, 0, 0.1f, 0.1f},
+        {-10000, 0, 0, 0},
+        {0, -10000, 1, 0},
+        {0, 10000, 0, 1},
+        {0, -600, 1, 0.501f},
         {-1000, 1000, 0.1f, 0.316f},
-        {-4000, 7000, 0, 0.01f},            // -11000 on the left: silence
-        {1, 0, 1, 1},  {-10001, 0, 1, 1},   // refused: full volume
-        {0, 10001, 1, 1}, {0, -10001, 1, 1},  // refused: centre
+        {-4000, 7000, 0, 0.01f},  // -11000 on the left: silence
+        {1, 0, 1, 1},
+        {-10001, 0, 1, 1},  // refused: full volume
+        {0, 10001, 1, 1},
+        {0, -10001, 1, 1},  // refused: centre
     };
     for (const Case& c : cases) {
         StereoGain g = bufferGain(c.volume, c.pan);

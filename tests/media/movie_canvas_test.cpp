@@ -28,12 +28,10 @@ TEST(MoviePlace, ThePlaceFollowsTheScreenSizeAndTheMovieIsDoubled) {
         platform::PixelRect place;
     };
     const Case cases[] = {
-        {640, 480, 320, 240, {0, 0, 640, 480}},
-        {800, 600, 320, 240, {80, 60, 640, 480}},
-        {1024, 768, 160, 120, {192, 144, 320, 240}},
-        {320, 240, 320, 240, {-160, -120, 640, 480}},
-        {641, 481, 320, 240, {0, 0, 640, 480}},   // rounded toward zero
-        {639, 479, 100, 50, {0, 0, 200, 100}},    // -1 / 2 is 0
+        {640, 480, 320, 240, {0, 0, 640, 480}},      {800, 600, 320, 240, {80, 60, 640, 480}},
+        {1024, 768, 160, 120, {192, 144, 320, 240}}, {320, 240, 320, 240, {-160, -120, 640, 480}},
+        {641, 481, 320, 240, {0, 0, 640, 480}},  // rounded toward zero
+        {639, 479, 100, 50, {0, 0, 200, 100}},   // -1 / 2 is 0
     };
     for (const Case& c : cases) {
         platform::PixelRect p = moviePlace(c.screenW, c.screenH, c.movieW, c.movieH);

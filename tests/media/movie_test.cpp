@@ -35,8 +35,8 @@ TEST(MovieDecoding, RawPicturesComeBackPixelForPixel) {
     for (int i = 0; i < 32; ++i)
         p.pixels.push_back(static_cast<std::uint32_t>(i * 0x070503));
     std::string error;
-    ASSERT_TRUE(platform::writeMovieFile(folder.root() / "raw.avi", "rawvideo", {p, p}, 10, {},
-                                         error))
+    ASSERT_TRUE(
+        platform::writeMovieFile(folder.root() / "raw.avi", "rawvideo", {p, p}, 10, {}, error))
         << error;
     std::unique_ptr<platform::MovieDecoder> movie =
         platform::openMovie(folder.root() / "raw.avi", error);
@@ -95,8 +95,9 @@ TEST(MoviePlayback, AMissingMovieDoesNothingAndOneThatDoesNotDecodeIsSkipped) {
     )");
     EXPECT_LT(run.mark("after") - run.mark("before"), 20);
     EXPECT_EQ(run.shownBoxes(),
-              std::vector<std::string>{"box\twarning\tアニメ再生エラー\tＭＣＩデバイスをオープン出来ません\\n"
-                                       "アニメはスキップします"});
+              std::vector<std::string>{
+                  "box\twarning\tアニメ再生エラー\tＭＣＩデバイスをオープン出来ません\\n"
+                  "アニメはスキップします"});
 }
 
 }  // namespace

@@ -27,9 +27,8 @@ void writeClip(const std::filesystem::path& file) {
         picture.pixels[20 * 160 + static_cast<std::size_t>(x)] = kGreen;
     std::filesystem::create_directories(file.parent_path());
     std::string error;
-    ASSERT_TRUE(platform::writeMovieFile(file, "rawvideo",
-                                         std::vector<platform::RgbImage>(200, picture), 10, {},
-                                         error))
+    ASSERT_TRUE(platform::writeMovieFile(
+        file, "rawvideo", std::vector<platform::RgbImage>(200, picture), 10, {}, error))
         << error;
 }
 

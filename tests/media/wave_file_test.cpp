@@ -59,7 +59,8 @@ TEST(WaveFile, MissingOrCutTagsAndDataAreReportedNotReadPastTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        std::vector<std::uint8_t> file(good.begin(),
+                                       good.begin() + static_cast<std::ptrdiff_t>(c.keep));
         WaveImage w = readWaveImage(file);
         EXPECT_EQ(w.hasFormat, c.format);
         EXPECT_EQ(w.hasData, c.data);
@@ -80,9 +81,9 @@ TEST(WaveFile, DurationIsFileSizeTimes1000OverTheAverageRate) {
     };
     EXPECT_EQ(withRate(44100, 44100), 1000);
     EXPECT_EQ(withRate(44100, 88200), 500);
-    EXPECT_EQ(withRate(1000, 3), 333333);          // truncated
-    EXPECT_EQ(withRate(3'000'000, 176400), 17006);  // past 2 MB: no 32-bit overflow
-    EXPECT_EQ(withRate(100, 0), 0);                 // no division by zero
+    EXPECT_EQ(withRate(1000, 3), 333333);            // truncated
+    EXPECT_EQ(withRate(3'000'000, 176400), 17006);   // past 2 MB: no 32-bit overflow
+    EXPECT_EQ(withRate(100, 0), 0);                  // no division by zero
     EXPECT_EQ(withRate(100, 0xFFFFFFFFu), -100000);  // the average is a signed number
     EXPECT_EQ(waveDuration_ms(std::vector<std::uint8_t>(12, 'R')), std::nullopt);
 }
