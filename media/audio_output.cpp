@@ -31,14 +31,18 @@ void AudioOutput::start(std::int32_t now) {
     // The dump holds the game time before the device's first frame too.
     advanceTo(now);
     std::string error;
-    deviceOpen_ =
-        device_->open([this](float* out, std::size_t frames) { pull(out, frames); }, error);
+    // A play that ends is notified at once: the main loop is woken for it.
+    auto fromDevice = [this](float* out, std::size_t frames) {
+        if (pull(out, frames)) device_->wakeMainThread();
+    };
+    deviceOpen_ = device_->open(fromDevice, error);
     if (!deviceOpen_) std::cerr << "korvex: no sound output (" << error << "); playing silently\n";
 }
 
-void AudioOutput::pull(float* out, std::size_t frames) {
-    mixer_.render(out, frames);
+bool AudioOutput::pull(float* out, std::size_t frames) {
+    bool ended = mixer_.render(out, frames);
     dump_.write(out, frames);
+    return ended;
 }
 
 void AudioOutput::advanceTo(std::int32_t now) {

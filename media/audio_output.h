@@ -62,7 +62,8 @@ public:
     void finish(std::int32_t now);
 
 private:
-    void pull(float* out, std::size_t frames);
+    // The next frames of the mix, into the dump too; true when a stream ended.
+    bool pull(float* out, std::size_t frames);
 
     Mixer& mixer_;
     platform::AudioDevice* device_;

@@ -59,6 +59,11 @@ void mediaWindowDestroyed(Media& media) {
     closeMovie(media);
 }
 
+void mediaWindowActivated(Media& media, bool active) {
+    auto hold = changeMixer(media);
+    media.mixer.windowActive = active;
+}
+
 void finishMedia(Media& media, std::int32_t now) {
     media.output.finish(now);
     releaseWave(media);

@@ -65,6 +65,10 @@ void pumpMedia(Media& media);
 
 // The main window is destroyed: MIDI and CD audio stop, a movie closes.
 void mediaWindowDestroyed(Media& media);
+// The main window became the active window or stopped being it: the
+// DirectSound buffers are heard only while it is (their focus is the
+// window's), MIDI, CD audio, movies and the single-voice player go on.
+void mediaWindowActivated(Media& media, bool active);
 
 // The run ends: everything stops, the output closes, the dump is completed
 // up to game time `now`.

@@ -10,10 +10,10 @@ constexpr float kSampleScale = 1.0f / 32768.0f;
 }  // namespace
 
 Mixer::Id Mixer::play(std::shared_ptr<const Sound> sound, StereoGain gain, bool loop,
-                      MixerLineId line) {
+                      bool followsFocus, MixerLineId line) {
     Id id = ++lastId_;
     if (sound && sound->frames() > 0 && (sound->channels == 1 || sound->channels == 2)) {
-        voices_.push_back({id, std::move(sound), 0, gain, loop, line});
+        voices_.push_back({id, std::move(sound), 0, gain, loop, followsFocus, line});
     }
     return id;
 }
@@ -79,7 +79,8 @@ bool Mixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
     const Sound& sound = *voice.sound;
     const std::size_t length = sound.frames();
     const bool stereo = sound.channels == 2;
-    const float gain = lines.gain(voice.line) * kSampleScale;
+    const bool heard = windowActive || !voice.followsFocus;
+    const float gain = heard ? lines.gain(voice.line) * kSampleScale : 0.0f;
     const float left = voice.gain.left * gain, right = voice.gain.right * gain;
     const std::int16_t* samples = sound.samples.data();
     for (std::size_t i = 0; i < frames; ++i) {
@@ -95,21 +96,24 @@ bool Mixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
     return voice.loop || voice.position < length;
 }
 
-void Mixer::mixStream(Stream& stream, float* out, std::size_t frames) {
+bool Mixer::mixStream(Stream& stream, float* out, std::size_t frames) {
     scratch_.resize(frames * 2);
     std::size_t made = std::min(stream.source->render(scratch_.data(), frames), frames);
     const float gain = lines.gain(stream.line);
     for (std::size_t i = 0; i < made * 2; ++i)
         out[i] += scratch_[i] * gain;
     if (made < frames) stream.ended = true;
+    return !stream.ended;
 }
 
-void Mixer::render(float* out, std::size_t frames) {
+bool Mixer::render(float* out, std::size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });
+    bool ended = false;
     for (Stream& s : streams_) {
-        if (!s.ended) mixStream(s, out, frames);
+        if (!s.ended && !mixStream(s, out, frames)) ended = true;
     }
+    return ended;
 }
 
 }  // namespace korvex

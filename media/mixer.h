@@ -36,9 +36,11 @@ public:
     using Id = std::uint32_t;  // of a voice or a stream; 0 is none
 
     // Starts one play of a sound, once or over and over. A voice that has
-    // played to its end is released by the mixer.
+    // played to its end is released by the mixer. A voice that follows the
+    // focus (a DirectSound buffer) is silent, though it plays on, while the
+    // main window is not the active window.
     Id play(std::shared_ptr<const Sound> sound, StereoGain gain, bool loop,
-            MixerLineId line = kLineWave);
+            bool followsFocus = false, MixerLineId line = kLineWave);
     // Stops a voice and releases it; nothing for a voice that is gone.
     void stop(Id voice);
     bool playing(Id voice) const;
@@ -55,9 +57,11 @@ public:
     void resumeStream(Id stream);
 
     MixerLines lines;
+    bool windowActive = true;
 
-    // Writes the next `frames` frames of the mix (not clipped).
-    void render(float* out, std::size_t frames);
+    // Writes the next `frames` frames of the mix (not clipped); true when a
+    // stream ended in them.
+    bool render(float* out, std::size_t frames);
     // Nothing can sound: no voice and no stream that has not ended.
     bool quiet() const;
 
@@ -68,6 +72,7 @@ private:
         std::size_t position = 0;  // next frame
         StereoGain gain;
         bool loop = false;
+        bool followsFocus = false;
         MixerLineId line;
     };
     struct Stream {
@@ -80,7 +85,8 @@ private:
 
     // Adds a voice's next frames; false once it has played to its end.
     bool mixVoice(Voice& voice, float* out, std::size_t frames) const;
-    void mixStream(Stream& stream, float* out, std::size_t frames);
+    // Adds a stream's next frames; false once it has ended.
+    bool mixStream(Stream& stream, float* out, std::size_t frames);
     const Stream* findStream(Id id) const;
 
     Id lastId_ = 0;

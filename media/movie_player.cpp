@@ -1,9 +1,11 @@
 #include "media/movie_player.h"
 
 #include "display/display.h"
+#include "display/screen_update.h"
 #include "graphics/graphics.h"
 #include "media/decoded_stream.h"
 #include "media/media.h"
+#include "platform/accelerated_device.h"
 #include "platform/movie_decoder.h"
 #include "platform/movie_window.h"
 #include "platform/presenter.h"
@@ -19,12 +21,17 @@ namespace {
 
 using platform::sjis;
 
-void present(Media& media, const platform::DibPicture& picture) {
-    media.display.presenter.present(picture, {0, 0, picture.width, picture.height});
+// Shows part of a client-sized picture through the display device in use.
+void show(Media& media, const platform::DibPicture& picture, platform::PixelRect rect) {
+    if (usesDirectDraw(media.display.state)) {
+        media.display.surfaces.blit(picture, rect);
+    } else {
+        media.display.presenter.present(picture, rect);
+    }
 }
 
-void presentMovieWindow(Media& media, platform::PixelRect place) {
-    media.display.presenter.present(media.movie.canvas.picture(), place);
+void present(Media& media, const platform::DibPicture& picture) {
+    show(media, picture, {0, 0, picture.width, picture.height});
 }
 
 // The movie's sound plays on the wave line; a movie without sound is silent.
@@ -55,7 +62,7 @@ void waitForEnd(Media& media, platform::MovieDecoder& decoder, platform::PixelRe
             drawn = true;
             pending = decoder.next(frame);
         }
-        if (drawn) presentMovieWindow(media, place);
+        if (drawn) show(media, movie.canvas.picture(), place);
         if (!pending && position >= decoder.length_ms()) break;
         engine.host.pumpMessages();
         media.movieWindow.waitBriefly();
@@ -81,11 +88,14 @@ void playMovie(Media& media, std::string_view name) {
         moviePlace(display.screenWidth, display.screenHeight, decoder->width(), decoder->height());
     // Page flipping would cover the movie window: it is suspended meanwhile.
     std::int32_t savedFlipMode = display.flipMode;
-    if (display.screenMode == kModeFullScreen && display.flipMode == 0) display.flipMode = 1;
+    if (display.screenMode == kModeFullScreen && display.flipMode == 0) {
+        if (usesDirectDraw(display)) media.display.surfaces.flipToGdiSurface();
+        display.flipMode = 1;
+    }
 
     MovieState& movie = media.movie;
     platform::PixelRect client = media.display.window.clientArea();
-    movie.canvas.begin(media.display.presenter.shown(), client.width, client.height);
+    movie.canvas.begin(shownPicture(media.display), client.width, client.height);
     movie.playing = true;
     movie.closeRequested = false;
     media.movieWindow.begin();

@@ -117,7 +117,7 @@ bool playDirectMixed(Media& media, std::optional<std::string_view> name, std::in
     }
     auto hold = changeMixer(media);
     // The loop argument is not used on this path: direct plays never loop.
-    wave.directBuffer = media.mixer.play(made.sound, bufferGain(volume, pan), false);
+    wave.directBuffer = media.mixer.play(made.sound, bufferGain(volume, pan), false, true);
     return true;
 }
 
@@ -205,7 +205,7 @@ void playSlot(Media& media, std::int32_t index, std::uint32_t priority, std::int
             std::erase_if(slot->earlierBuffers,
                           [&](Mixer::Id id) { return !media.mixer.playing(id); });
             if (slot->buffer) slot->earlierBuffers.push_back(slot->buffer);
-            slot->buffer = media.mixer.play(made.sound, bufferGain(volume, pan), loop != 0);
+            slot->buffer = media.mixer.play(made.sound, bufferGain(volume, pan), loop != 0, true);
             return;
         }
     }

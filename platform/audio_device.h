@@ -4,7 +4,8 @@
 //
 // Ownership: the Platform owns the device for the whole run (the headless
 // platform has none). open(), lock(), unlock() and close() are called on the
-// main thread only; the pull function runs on the device's thread, never
+// main thread only (wakeMainThread() from the pull function); the pull
+// function runs on the device's thread, never
 // while the main thread holds the lock, and never after close() returned.
 #include <cstddef>
 #include <functional>
@@ -31,6 +32,10 @@ public:
     virtual void unlock() = 0;
     // Stops pulling and closes the output; nothing when it is not open.
     virtual void close() = 0;
+    // Called from the pull function: a wait for window events on the main
+    // thread returns, so that what the pull found (a play that ended) is
+    // handled at once.
+    virtual void wakeMainThread() = 0;
 };
 
 // The default output through SDL2's audio subsystem. Defined in the

@@ -17,6 +17,8 @@ const char* const kUsage =
     "  --show-frame-rate    start with the statistics overlay switched on\n"
     "  --audio-dump FILE.wav\n"
     "                       write everything that sounds as a WAVE file on the game clock\n"
+    "  --menu ID[,ID...]    issue these menu commands after the first turn, in order;\n"
+    "                       dialogs are answered with their default buttons\n"
     "  --help               show this text\n"
     "  --version            show the version\n";
 
@@ -28,6 +30,20 @@ bool parseCount(const std::string& text, long& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end && out > 0;
+}
+
+// Comma-separated command identifiers, each a positive number.
+bool parseMenuIds(const std::string& text, std::vector<std::int32_t>& out) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        long id = 0;
+        if (!parseCount(part, id) || id > 0xFFFF) return false;
+        out.push_back(static_cast<std::int32_t>(id));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -53,6 +69,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                             : arg == "--audio-dump" ? line.audioDump
                                                                     : line.finalScreenshot;
             target = args[++i];
+        } else if (arg == "--menu") {
+            if (i + 1 >= args.size() || !parseMenuIds(args[i + 1], line.menuCommands)) {
+                line.error = "--menu needs command numbers separated by commas";
+                return line;
+            }
+            ++i;
         } else if (arg == "--show-frame-rate") {
             line.showFrameRate = true;
         } else if (arg == "--help") {

@@ -4,6 +4,7 @@
 // once CPU detection found one, the cycle counter scaled by the measured
 // processor clock.
 #include <cstdint>
+#include <optional>
 
 #include "platform/clock.h"
 #include "script/time_difference.h"
@@ -25,11 +26,19 @@ public:
     // virtual source would move on): what the sound's pacing follows.
     std::int32_t latestGameClock() const { return latest_; }
 
+    // Microseconds of real time until the clock reads `time` (0 when it
+    // does), where the source tells time finer than milliseconds (the cycle
+    // counter); none with the millisecond timer or while the clock stands
+    // still.
+    std::optional<std::int64_t> microsecondsUntil(std::int32_t time);
+
     // Pauses do not nest: freezing again stores the frozen value again.
     void freezeClock();
     void unfreezeClock();
 
 private:
+    std::uint64_t cyclesPerMs() const { return cpuClockHz / 1000 > 0 ? cpuClockHz / 1000 : 1; }
+
     platform::Clock& source_;
     std::int32_t clockOffset_ = 0;  // total paused time
     // The paused state is its own flag rather than frozenTime >= 0, so that a

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     options.maxTurns = line.maxTurns;
     options.finalScreenshot = line.finalScreenshot;
     options.dumpFrames = line.dumpFrames;
+    options.menuCommands = line.menuCommands;
     options.audioDump = line.audioDump;
     runtime.display().state.showFrameRate = line.showFrameRate;
     return runtime.run(options);

@@ -8,6 +8,8 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/effect_builtins.h"
+#include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
@@ -21,6 +23,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/input_builtins.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -31,31 +34,47 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}},
-      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow) {
+      display_{
+          engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
+          *platform_.clock, {}},
+      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow),
+      input_{*platform_.keyboard, *platform_.pads, *platform_.window,
+             settings_,           display_.state,  {}},
+      events_(*platform_.window, *platform_.clock, clock_) {
     media_.latestTime = [this] { return clock_.latestGameClock(); };
+    mainWindow_.soundOnDestroy = [this] { mediaWindowDestroyed(media_); };
+    mainWindow_.soundOnActivate = [this](bool active) { mediaWindowActivated(media_, active); };
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
-    registerTextBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
+    registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    registerEffectBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
     installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
     registerMediaBuiltins(engine_.builtins, media_);
+    graphics_.text.fonts = platform_.fonts.get();
+    chooseStartupFont();
     // The game clock's source is chosen before any task runs.
     detectProcessor();
-    startDisplay(display_);
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::chooseStartupFont() {
+    if (graphics_.textFont.empty() && platform_.fonts) {
+        graphics_.textFont = startupTextFont(fontList(*platform_.fonts));
+    }
+}
 
 void Runtime::detectProcessor() {
     detectCpu(cpu_, *platform_.clock);
@@ -63,6 +82,8 @@ void Runtime::detectProcessor() {
     clock_.cpuClockHz = cpu_.cpuClockHz;
     display_.state.stampsInCycles = cpu_.hasTsc;
     display_.state.cpuClockHz = cpu_.cpuClockHz;
+    graphics_.effectKernels = &chooseEffectKernels();
+    graphics_.processorHasMmx = cpu_.hasMmx;
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
@@ -76,6 +97,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
+    startDisplay(display_);
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -83,7 +105,13 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
+        if (!commandsIssued) {
+            commandsIssued = true;
+            for (std::int32_t id : options.menuCommands)
+                mainWindow_.menuCommand(id);
+        }
         if (options.maxTurns > 0 && ++turns >= options.maxTurns) {
             closeMainWindow();
             return kExitTurnLimit;
@@ -95,7 +123,7 @@ ExitStatus Runtime::runMainLoop() {
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
 void Runtime::pumpMessages() {
-    platform_.window->pumpEvents(*this);
+    if (mainWindow_.exists()) events_.pump(mainWindow_);
     pumpMedia(media_);
 }
 
@@ -108,11 +136,30 @@ void Runtime::startAudioDump() {
     }
 }
 
+bool Runtime::waitForEvents(std::int32_t deadline) {
+    return mainWindow_.exists() && events_.waitUntil(deadline);
+}
+
+// A page-flipping full screen shows the desktop's surface while the box is
+// up, so that the box is seen.
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
-    return platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
-                                 platform::sjisToUtf8(text));
+    DisplayState& state = display_.state;
+    std::int32_t flipMode = state.flipMode;
+    if (state.screenMode == kModeFullScreen && flipMode == 0) {
+        if (usesDirectDraw(state)) platform_.surfaces->flipToGdiSurface();
+        state.flipMode = 1;
+    }
+    platform::BoxAnswer answer = platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
+                                                       platform::sjisToUtf8(text));
+    state.flipMode = flipMode;
+    return answer;
 }
+
+const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
+
+// The settings file is written by the start-up side's settings code.
+void Runtime::saveSettings() {}
 
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
@@ -126,6 +173,11 @@ bool Runtime::updateScreen() {
     return true;
 }
 
+std::optional<std::int32_t> Runtime::nextScreenUpdate(std::int32_t now) {
+    if (!options_.screenUpdates || !graphics_.screen) return std::nullopt;
+    return screenUpdateDue(display_, now);
+}
+
 void Runtime::dumpFrame() {
     if (options_.dumpFrames.empty()) return;
     char name[32];
@@ -133,7 +185,7 @@ void Runtime::dumpFrame() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dumpFrames, ec);
     std::string error;
-    if (!platform::writePng(options_.dumpFrames / name, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.dumpFrames / name, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << (options_.dumpFrames / name).string() << ": "
                   << error << "\n";
     }
@@ -142,32 +194,14 @@ void Runtime::dumpFrame() {
 void Runtime::writeFinalScreenshot() {
     if (options_.finalScreenshot.empty()) return;
     std::string error;
-    if (!platform::writePng(options_.finalScreenshot, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.finalScreenshot, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << options_.finalScreenshot.string() << ": " << error
                   << "\n";
     }
 }
 
-void Runtime::readMousePosition() {}
+void Runtime::readMousePosition() { korvex::readMousePosition(input_); }
 
-void Runtime::closeMainWindow() {}
-
-void Runtime::windowClosed() {
-    mediaWindowDestroyed(media_);
-    engine_.quitState = 2;
-}
-
-// A repaint shows the whole screen again (under the movie window while a
-// movie plays, so that only the movie is painted).
-void Runtime::windowExposed() {
-    if (repaintMovie(media_)) return;
-    Screen* screen = graphics_.screen.get();
-    if (!screen) return;
-    screen->dirty.setWhole(screen->width(), screen->height());
-    engine_.redrawRequest = 1;
-    updateScreen();
-    screen = graphics_.screen.get();
-    if (screen) screen->dirty.setWhole(screen->width(), screen->height());
-}
+void Runtime::closeMainWindow() { mainWindow_.close(); }
 
 }  // namespace korvex

@@ -1,7 +1,7 @@
 #pragma once
 // One run of a game: the platform services, the game clock, the engine and
-// every subsystem, wired together. The Runtime is the engine's Host and the
-// receiver of the main window's events (its window procedure).
+// every subsystem, wired together. The Runtime is the engine's Host; its
+// MainWindow receives the main window's events.
 #include <filesystem>
 #include <memory>
 
@@ -12,7 +12,10 @@
 #include "platform/platform.h"
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
+#include "shell/event_pump.h"
 #include "shell/game_clock.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
 #include "shell/shell_settings.h"
 
 namespace korvex {
@@ -39,12 +42,15 @@ struct RunOptions {
     // present, the frame counter still), for tests that look at the
     // screen's state as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued in order after the first main-loop turn (once
+    // the game had its first step, which usually makes its screen).
+    std::vector<std::int32_t> menuCommands;
     // When set: the final mix is written here as a WAVE file (44100 Hz stereo
     // 16-bit PCM from game time 0), complete when the run ends.
     std::filesystem::path audioDump;
 };
 
-class Runtime final : public Host, public platform::WindowEvents {
+class Runtime final : public Host {
 public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
@@ -57,11 +63,23 @@ public:
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
     Media& media() { return media_; }
-    const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    MainWindow& mainWindow() { return mainWindow_; }
+    platform::Window& window() { return *platform_.window; }
+    // What the window shows now.
+    const platform::RgbImage& shownPicture() const;
+
+    // Writes the environment settings (when the user quits or the window closes).
+    void saveSettings();
 
     // CPU detection with its clock measurement, then the game clock's source
     // and rate from it; at start-up and for the menu's automatic detection.
     void detectProcessor();
+
+    // An empty text font setting becomes the first installed Mincho face of
+    // the MS names, else the first Gothic one (the font list's order).
+    void chooseStartupFont();
 
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
@@ -70,16 +88,14 @@ public:
     std::int32_t gameClock() override { return clock_.gameClock(); }
     platform::LocalTime localTime() override;
     void pumpMessages() override;
+    bool waitForEvents(std::int32_t deadline) override;
     platform::BoxAnswer messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override;
     void setWindowTitle(std::string_view title) override;
     bool updateScreen() override;
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) override;
     void readMousePosition() override;
     void closeMainWindow() override;
-
-    // WindowEvents
-    void windowClosed() override;
-    void windowExposed() override;
 
 private:
     ExitStatus runMainLoop();
@@ -99,7 +115,10 @@ private:
     ShellSettings settings_;
     SoundSettings soundSettings_;
     Media media_;
+    Input input_;
+    MainWindow mainWindow_{*this};
     RunOptions options_;
+    EventPump events_;
 };
 
 }  // namespace korvex

@@ -32,6 +32,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        wakeEvent_ = SDL_RegisterEvents(1);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
@@ -41,6 +42,13 @@ public:
     }
     void unlock() override {
         if (device_) SDL_UnlockAudioDevice(device_);
+    }
+
+    void wakeMainThread() override {
+        if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = wakeEvent_;
+        SDL_PushEvent(&event);
     }
 
     void close() override {
@@ -59,6 +67,7 @@ private:
 
     Pull pull_;
     SDL_AudioDeviceID device_ = 0;
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);  // an event of our own, ignored by the pump
 };
 
 }  // namespace

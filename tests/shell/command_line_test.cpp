@@ -30,8 +30,18 @@ TEST(CommandLine, ScreenshotOptions) {
     EXPECT_TRUE(parseCommandLine({}).finalScreenshot.empty());
 }
 
+TEST(CommandLine, MenuCommandsInOrder) {
+    CommandLine line = parseCommandLine({"--menu", "40004,40027", "--menu", "40002"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.menuCommands, (std::vector<std::int32_t>{40004, 40027, 40002}));
+}
+
 TEST(CommandLine, Errors) {
-    for (auto args : std::vector<std::vector<std::string>>{{"--max-turns"},
+    for (auto args : std::vector<std::vector<std::string>>{{"--menu"},
+                                                           {"--menu", "40004,"},
+                                                           {"--menu", "x"},
+                                                           {"--menu", "99999"},
+                                                           {"--max-turns"},
                                                            {"--max-turns", "0"},
                                                            {"--max-turns", "x"},
                                                            {"--bogus"},

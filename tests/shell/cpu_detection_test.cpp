@@ -89,6 +89,7 @@ public:
     }
     std::uint64_t cycles() override { return std::uint64_t{last_} * 3; }
     platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t ms) override { last_ += ms; }
 
 private:
     std::deque<std::uint32_t> ms_;

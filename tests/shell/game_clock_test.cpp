@@ -12,6 +12,7 @@ public:
     std::uint32_t milliseconds() override { return ms; }
     std::uint64_t cycles() override { return cycleCount; }
     platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t t) override { ms += t; }
 };
 
 TEST(GameClock, StandsStillWhileFrozen) {

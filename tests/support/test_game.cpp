@@ -45,13 +45,16 @@ void TempGame::writeScript(std::string_view name, std::string_view source) const
     writeFile("obj/" + std::string(name) + ".o", assembleOrFail(source));
 }
 
-TestRuntime::TestRuntime(const std::filesystem::path& folder)
-    : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {}
+TestRuntime::TestRuntime(const std::filesystem::path& folder, bool directDraw)
+    : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {
+    runtime_.display().state.ddMode = directDraw ? 1 : 0;
+}
 
 ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
+    options.menuCommands = menuCommands;
     options.audioDump = audioDump;
     return runtime_.run(options);
 }
