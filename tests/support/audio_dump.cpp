@@ -71,7 +71,9 @@ std::optional<DumpedAudio> readDump(const std::filesystem::path& file) {
     if (!ours) return std::nullopt;
     DumpedAudio audio;
     audio.samples.resize((b.size() - 44) / 2);
-    std::memcpy(audio.samples.data(), b.data() + 44, audio.samples.size() * 2);
+    if (!audio.samples.empty()) {
+        std::memcpy(audio.samples.data(), b.data() + 44, audio.samples.size() * 2);
+    }
     return audio;
 }
 
