@@ -17,6 +17,9 @@ namespace korvex::platform {
 
 struct Platform {
     std::unique_ptr<Clock> clock;
+    // A clock of the same kind for the CPU clock measurement, which reads it
+    // on a thread of its own.
+    std::unique_ptr<Clock> measuringClock;
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
     std::unique_ptr<Presenter> presenter;

@@ -1,10 +1,12 @@
 #include "shell/game_clock.h"
 
+#include <algorithm>
+
 namespace korvex {
 
 std::int32_t GameClock::rawClock() {
     if (!useCycleCounter) return static_cast<std::int32_t>(source_.milliseconds());
-    std::uint64_t perMs = cpuClockHz / 1000 > 0 ? cpuClockHz / 1000 : 1;
+    std::uint64_t perMs = std::max<std::uint64_t>(source_.cyclesPerSecond() / 1000, 1);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(source_.cycles() / perMs));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The game clock: the engine's single millisecond time base. It stands still
 // while a menu is open; its source is the platform's millisecond timer or,
-// once CPU detection found one, the cycle counter scaled by the measured
-// processor clock.
+// once CPU detection found one, the cycle counter scaled by the counter's
+// own rate (known to the platform, so the clock never waits for the
+// measurement of the processor clock).
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -16,7 +17,6 @@ public:
 
     // Set by CPU detection; before it, the millisecond timer is used.
     bool useCycleCounter = false;
-    std::int32_t cpuClockHz = 33'000'000;
 
     std::int32_t rawClock();
     std::int32_t runningClock() { return timeDiff(rawClock(), clockOffset_); }

@@ -42,6 +42,7 @@ public:
     std::uint32_t milliseconds() override { return static_cast<std::uint32_t>(now_ms_++); }
     // A virtual 1 GHz counter.
     std::uint64_t cycles() override { return now_ms_++ * 1'000'000; }
+    std::uint64_t cyclesPerSecond() const override { return 1'000'000'000; }
     LocalTime localTime() override;
 
 private:
@@ -127,6 +128,7 @@ private:
 Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     Platform p;
     p.clock = std::make_unique<VirtualClock>();
+    p.measuringClock = std::make_unique<VirtualClock>();
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();

@@ -239,6 +239,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
 
     Platform p;
     p.clock = makeSystemClock();
+    p.measuringClock = makeSystemClock();
     p.boxes = std::make_unique<SdlBoxes>(video);
     p.window = std::make_unique<SdlWindow>(video);
     p.presenter = std::make_unique<SdlPresenter>(video);

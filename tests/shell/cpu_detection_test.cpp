@@ -88,6 +88,7 @@ public:
         return last_;
     }
     std::uint64_t cycles() override { return std::uint64_t{last_} * 3; }
+    std::uint64_t cyclesPerSecond() const override { return 3000; }
     platform::LocalTime localTime() override { return {}; }
 
 private:
