@@ -13,6 +13,7 @@
 #include "graphics/frame.h"
 #include "graphics/screen.h"
 #include "graphics/system_palette.h"
+#include "graphics/text_state.h"
 
 namespace korvex {
 
@@ -38,6 +39,8 @@ struct Graphics {
     // The face name of the font for script text (Shift-JIS, at most 255
     // bytes); empty until the settings or the start-up rule choose one.
     std::string textFont;
+    // Fonts, glyph buffer, shades and glyph cache of the text drawing.
+    TextState text;
 
     // Built at start-up (buildDitherMatrix); all zero until then.
     DitherMatrix ditherMatrix{};

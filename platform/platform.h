@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -23,6 +24,7 @@ struct Platform {
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
     std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<FontService> fonts;
     std::unique_ptr<Dialogs> dialogs;
 };
 
@@ -31,14 +33,16 @@ struct Platform {
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
 // whose maximised-window area is 1920 x 1080; its presenter only keeps what
-// it was given; every dialog is accepted as shown.
+// it was given; every dialog is accepted as shown. Fonts are the real ones
+// (fontconfig and FreeType need no device), their warnings lines on
+// `diagnostics`.
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 // The operating system's clocks and a real main window over SDL2, with
 // caption "Halvoran", a presenter with SDL's software renderer, SDL's
-// message boxes and dialogs drawn with Dear ImGui. Nothing, with the reason
-// in `error`, when no window can be opened (no display). Defined in the korvex_platform_real
-// library.
+// message boxes, dialogs drawn with Dear ImGui, and the fonts of fontconfig
+// and FreeType. Nothing, with the reason in `error`, when no window can be
+// opened (no display). Defined in the korvex_platform_real library.
 std::optional<Platform> makeRealPlatform(std::string& error);
 
 }  // namespace korvex::platform

@@ -8,6 +8,7 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
@@ -46,6 +47,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    graphics_.text.fonts = platform_.fonts.get();
+    chooseStartupFont();
     // The game clock's source is chosen before any task runs.
     detectProcessor();
     startDisplay(display_);
@@ -53,6 +56,12 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::chooseStartupFont() {
+    if (graphics_.textFont.empty() && platform_.fonts) {
+        graphics_.textFont = startupTextFont(fontList(*platform_.fonts));
+    }
+}
 
 void Runtime::detectProcessor() {
     detectCpu(cpu_, *platform_.clock);

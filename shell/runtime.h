@@ -58,6 +58,10 @@ public:
     // and rate from it; at start-up and for the menu's automatic detection.
     void detectProcessor();
 
+    // An empty text font setting becomes the first installed Mincho face of
+    // the MS names, else the first Gothic one (the font list's order).
+    void chooseStartupFont();
+
     // Loads autoexec into the root task and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
 

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 
 namespace korvex::platform {
@@ -132,6 +133,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
     p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;
 }

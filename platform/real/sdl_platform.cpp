@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
 
@@ -243,6 +244,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.boxes = std::make_unique<SdlBoxes>(video);
     p.window = std::make_unique<SdlWindow>(video);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
     return p;
 }
