@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
+#include "platform/registry.h"
 #include "platform/window.h"
 
 namespace korvex::platform {
@@ -26,6 +27,12 @@ struct Platform {
     std::unique_ptr<Presenter> presenter;
     std::unique_ptr<FontService> fonts;
     std::unique_ptr<Dialogs> dialogs;
+    // The per-user registry; none unless the program sets one (tests run
+    // without, so they never touch the user's files).
+    std::unique_ptr<Registry> registry;
+    // The start-up's DirectX check: SDL could start video and audio (always
+    // so without devices, in headless runs).
+    bool mediaAvailable = true;
 };
 
 // No window and no audio device. Message boxes and caption changes are lines

@@ -1,8 +1,9 @@
 #pragma once
 // The per-user registry: named keys that hold named string values. Here it
 // is an INI file, $XDG_CONFIG_HOME/korvex/registry.ini (~/.config without
-// the variable), one section per key named as the key ("[software\Vesk\
-// Halvoran]") and one line "Name=Value" per value, the value as stored.
+// the variable), one section per key named as the key (for instance
+// "[software\Vesk\Halvoran]") and one line "Name=Value" per value, the
+// value as stored.
 // Key and value names are compared without regard to ASCII case. Every
 // change rewrites the whole file safely (platform/safe_write.h).
 //
@@ -53,7 +54,7 @@ std::unique_ptr<Registry> makeRegistryFile(std::filesystem::path file);
 // One line of the file as it was read: a value line of a section, or any
 // other line (blank, comment, unreadable), kept as it stands.
 struct RegistryLine {
-    std::string text;                   // the line without its line end
+    std::string text;                    // the line without its line end
     std::optional<RegistryValue> value;  // set for "Name=Value" lines in a section
 };
 struct RegistrySection {

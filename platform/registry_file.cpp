@@ -38,7 +38,9 @@ std::optional<RegistryValue> valueLine(std::string_view line) {
 }
 
 bool storable(const RegistryValue& value) {
-    auto plain = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; };
+    auto plain = [](std::string_view s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+    };
     return plain(value.name) && plain(value.data) && !trimBlanks(value.name).empty() &&
            trimBlanks(value.name) == value.name && value.name.find('=') == std::string::npos &&
            value.name.front() != '[' && value.name.front() != ';' && value.name.front() != '#';
@@ -117,8 +119,8 @@ private:
         std::error_code ec;
         fs::create_directories(file_.parent_path(), ec);
         std::string bytes = formatRegistryText(text);
-        return writeFileSafely(file_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                bytes.size()));
+        return writeFileSafely(
+            file_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
 
     fs::path file_;

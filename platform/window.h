@@ -25,6 +25,11 @@ public:
 class Window {
 public:
     virtual ~Window() = default;
+    // The window is made hidden; this shows it and gives it the focus.
+    virtual void show() = 0;
+    // Brings the window to the front at the next pumpEvents() (when it is
+    // shown). The one call that may come from any thread.
+    virtual void requestRaise() = 0;
     // Sets the caption (UTF-8).
     virtual void setTitle(std::string_view title) = 0;
     // Removes every pending event and hands each to the receiver; never waits.
@@ -32,6 +37,8 @@ public:
 
     // The area of the desktop a maximised window covers, in desktop pixels.
     virtual PixelRect desktopArea() const = 0;
+    // The whole desktop at its display mode's size, in desktop pixels.
+    virtual PixelRect desktopBounds() const = 0;
     // Bits per pixel of the desktop.
     virtual std::int32_t desktopBitsPerPixel() const = 0;
     // Moves the window so that its client area has the rectangle's origin

@@ -34,8 +34,7 @@ void identifyCpu(CpuInfo& cpu, const platform::ProcessorId& id);
 // second of the millisecond timer; without, the time of a fixed loop taken
 // as 32 million cycles. Blocks for about a second (no time on a virtual
 // clock); a `stop` that becomes true ends it early, the rate unchanged.
-void measureCpuClock(CpuInfo& cpu, platform::Clock& clock,
-                     const std::atomic<bool>* stop = nullptr);
+void measureCpuClock(CpuInfo& cpu, platform::Clock& clock, const std::atomic<bool>* stop = nullptr);
 
 // The processor as detection found it. The identification is there at
 // once; the clock measurement takes a second, so it runs on a thread of its

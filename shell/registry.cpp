@@ -53,12 +53,12 @@ void readRegistry(platform::Registry* registry, const std::filesystem::path& pro
 void writeRegistry(platform::Registry* registry, const EnvironmentSettings& settings) {
     if (!registry) return;
     std::int32_t depth = settings.display.ddColorDepth;
-    registry->writeValues(kRegistryKey,
-                          {{"DD_Mode", oneCharacter(0x30 + settings.display.ddMode)},
-                           {"DD_Memory", oneCharacter(0x30 + settings.display.ddMemory)},
-                           {"DD_ColorDepth", oneCharacter(0x30 + depth / 10) +
-                                                 oneCharacter(0x30 + depth % 10)},
-                           {"DS_Mode", oneCharacter(0x31 + settings.sound.dsMode)}});
+    registry->writeValues(
+        kRegistryKey,
+        {{"DD_Mode", oneCharacter(0x30 + settings.display.ddMode)},
+         {"DD_Memory", oneCharacter(0x30 + settings.display.ddMemory)},
+         {"DD_ColorDepth", oneCharacter(0x30 + depth / 10) + oneCharacter(0x30 + depth % 10)},
+         {"DS_Mode", oneCharacter(0x31 + settings.sound.dsMode)}});
 }
 
 bool registerGame(platform::Registry& registry, const std::filesystem::path& gameFolder,
@@ -67,8 +67,8 @@ bool registerGame(platform::Registry& registry, const std::filesystem::path& gam
     std::string path = folder.string();
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    return registry.writeValues(
-        kRegistryKey, {{"InstMode", std::to_string(instMode)}, {"InstPath", path}}, true);
+    return registry.writeValues(kRegistryKey,
+                                {{"InstMode", std::to_string(instMode)}, {"InstPath", path}}, true);
 }
 
 bool unregisterGame(platform::Registry& registry) { return registry.removeKey(kRegistryKey); }

@@ -22,6 +22,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/settings_file.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -48,11 +49,6 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
     graphics_.text.fonts = platform_.fonts.get();
-    chooseStartupFont();
-    // The game clock's source is chosen before any task runs.
-    detectProcessor();
-    startDisplay(display_);
-    graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
 Runtime::~Runtime() = default;
@@ -63,12 +59,32 @@ void Runtime::chooseStartupFont() {
     }
 }
 
+// The counter's rate comes from the platform, so the clock and the frame
+// statistics never wait for the measurement.
 void Runtime::detectProcessor() {
-    detectCpu(cpu_, *platform_.clock);
-    clock_.useCycleCounter = cpu_.hasTsc;
-    clock_.cpuClockHz = cpu_.cpuClockHz;
-    display_.state.stampsInCycles = cpu_.hasTsc;
-    display_.state.cpuClockHz = cpu_.cpuClockHz;
+    cpu_.detect(*platform_.measuringClock);
+    bool counter = cpu_.identification().hasTsc;
+    clock_.useCycleCounter = counter;
+    display_.state.stampsInCycles = counter;
+    display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
+}
+
+void Runtime::showMainWindow() {
+    platform_.window->show();
+    mainWindowOpen_ = true;
+}
+
+void Runtime::startScreen() {
+    startDisplay(display_);
+    graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
+}
+
+EnvironmentSettings Runtime::environment() {
+    return {display_.state, graphics_, soundSettings_, settings_};
+}
+
+void Runtime::saveSettings() {
+    writeSettingsFile(environment(), platform_.registry.get(), engine_);
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
@@ -87,6 +103,7 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    writeRunningMarker(environment());
     for (long turns = 0; runTurn(engine_);) {
         if (options.maxTurns > 0 && ++turns >= options.maxTurns) {
             closeMainWindow();
@@ -142,7 +159,13 @@ void Runtime::writeFinalScreenshot() {
 
 void Runtime::readMousePosition() {}
 
-void Runtime::closeMainWindow() {}
+// The main loop's end: the settings are saved once, while the window is
+// still the game's.
+void Runtime::closeMainWindow() {
+    if (!mainWindowOpen_) return;
+    saveSettings();
+    mainWindowOpen_ = false;
+}
 
 void Runtime::windowClosed() { engine_.quitState = 2; }
 

@@ -40,18 +40,22 @@ constexpr std::array<ValueLine, 14> kValueLines{{
      [](const EnvironmentSettings& s) { return s.display.ddMemory; },
      [](EnvironmentSettings& s, std::int32_t v) { s.display.ddMemory = v; }},
     // Stored one higher; a stored 0 or 2 means on, to be opened again.
-    {"ジョイスティック", 1, false, [](const EnvironmentSettings& s) { return s.shell.joystick + 1; },
+    {"ジョイスティック", 1, false,
+     [](const EnvironmentSettings& s) { return s.shell.joystick + 1; },
      [](EnvironmentSettings& s, std::int32_t v) { s.shell.joystick = v - 1 == 1 ? -1 : v - 1; }},
     {"MIDIスイッチ", 1, false, [](const EnvironmentSettings& s) { return s.sound.midiSwitch; },
      [](EnvironmentSettings& s, std::int32_t v) { s.sound.midiSwitch = v; }},
     {"PCM音源スイッチ", 1, false, [](const EnvironmentSettings& s) { return s.sound.pcmSwitch; },
      [](EnvironmentSettings& s, std::int32_t v) { s.sound.pcmSwitch = v; }},
     // Stored one higher; only "prohibited" survives, "in use" starts unused.
-    {"DirectSoundスイッチ", 1, true, [](const EnvironmentSettings& s) { return s.sound.dsMode + 1; },
+    {"DirectSoundスイッチ", 1, true,
+     [](const EnvironmentSettings& s) { return s.sound.dsMode + 1; },
      [](EnvironmentSettings& s, std::int32_t v) { s.sound.dsMode = v - 1 == -1 ? -1 : 0; }},
-    {"ウィンドウモード", 1, false, [](const EnvironmentSettings& s) { return s.display.screenMode; },
+    {"ウィンドウモード", 1, false,
+     [](const EnvironmentSettings& s) { return s.display.screenMode; },
      [](EnvironmentSettings& s, std::int32_t v) { s.display.startScreenMode = v; }},
-    {"色ビット数モード", 2, true, [](const EnvironmentSettings& s) { return s.display.ddColorDepth; },
+    {"色ビット数モード", 2, true,
+     [](const EnvironmentSettings& s) { return s.display.ddColorDepth; },
      [](EnvironmentSettings& s, std::int32_t v) { setColorDepth(s, v); }},
     {"半透明モード", 1, false,
      [](const EnvironmentSettings& s) { return s.graphics.translucencyMode; },
@@ -61,7 +65,9 @@ constexpr std::array<ValueLine, 14> kValueLines{{
     {"レート制限", 2, false, [](const EnvironmentSettings& s) { return s.display.frameRateLimit; },
      [](EnvironmentSettings& s, std::int32_t v) { s.display.frameRateLimit = v; }},
     {"レート表示", 1, false,
-     [](const EnvironmentSettings& s) { return static_cast<std::int32_t>(s.display.showFrameRate); },
+     [](const EnvironmentSettings& s) {
+         return static_cast<std::int32_t>(s.display.showFrameRate);
+     },
      [](EnvironmentSettings& s, std::int32_t v) { s.display.showFrameRate = v != 0; }},
     {"ＶＳＹＮＣに同期", 1, false, [](const EnvironmentSettings& s) { return s.display.vsyncWait; },
      [](EnvironmentSettings& s, std::int32_t v) { s.display.vsyncWait = v; }},
@@ -183,22 +189,23 @@ void readSettingsFile(EnvironmentSettings& settings) {
     if (!path) return;
     std::optional<std::vector<std::uint8_t>> bytes = platform::readWholeFile(*path);
     if (!bytes) return;
-    parseSettingsFile(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), settings);
+    parseSettingsFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                      settings);
 }
 
 void writeSettingsFile(const EnvironmentSettings& settings, platform::Registry* registry,
                        Engine& engine) {
     if (settings.shell.instMode == -1) return;
     std::string bytes = formatSettingsFile(settings);
-    if (!platform::writeFileSafely(settingsFilePath(settings.shell.installFolder),
-                                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             bytes.size()))) {
+    if (!platform::writeFileSafely(
+            settingsFilePath(settings.shell.installFolder),
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
         warningBox(engine, sjis("環境設定ファイルの保存"),
                    sjis("環境設定ファイルの保存に失敗しました\n"
                         "\t１）ファイルが書き込み禁止属性になっている\n"
                         "\t２）ドライブが書き込み禁止設定になっている（リムーバブルメディアなど）\n"
-                        "\t３）インストールフォルダに障害がある（ＣＤのインストーラでチェックしてください）\n"
+                        "\t３）インストールフォルダに障害がある（ＣＤのインストーラでチェックしてく"
+                        "ださい）\n"
                         "といった原因が考えられます"));
     }
     writeRegistry(registry, settings);

@@ -17,6 +17,13 @@ struct ShellSettings {
     std::int32_t joystick = 0;
     // 0 no settings file read, 1 read to its end, 2 it said the last run crashed.
     std::int32_t settingsState = 0;
+    // The root of the drive the game disc is in (CD audio tracks are found
+    // there); empty without a disc.
+    std::filesystem::path discRoot;
+    // What the start-up's DirectX check found, for the environment box:
+    // version and revision, both 0 when there is none.
+    std::uint32_t directXVersion = 0;
+    std::uint32_t directXRevision = 0;
 };
 
 }  // namespace korvex

@@ -100,8 +100,11 @@ public:
     void setTitle(std::string_view title) override {
         out_ << "title\t" << escapeField(title) << std::endl;
     }
+    void show() override {}
+    void requestRaise() override {}
     void pumpEvents(WindowEvents&) override {}
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
+    PixelRect desktopBounds() const override { return {0, 0, 1920, 1080}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(PixelRect clientArea) override { clientArea_ = clientArea; }
     PixelRect clientArea() const override { return clientArea_; }

@@ -74,7 +74,22 @@ private:
 
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
+    explicit SdlWindow(std::shared_ptr<SdlVideo> video)
+        : video_(std::move(video)), raiseEvent_(SDL_RegisterEvents(1)) {}
+
+    void show() override {
+        SDL_ShowWindow(video_->window());
+        SDL_RaiseWindow(video_->window());  // the new main window is given the focus
+        video_->repaint();
+    }
+
+    // SDL_PushEvent is the one SDL call made for any thread.
+    void requestRaise() override {
+        if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = raiseEvent_;
+        SDL_PushEvent(&event);
+    }
 
     void setTitle(std::string_view title) override {
         SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -83,7 +98,12 @@ public:
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
+            if (event.type == raiseEvent_) {
+                if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
+                    SDL_RestoreWindow(video_->window());
+                    SDL_RaiseWindow(video_->window());
+                }
+            } else if (event.type == SDL_QUIT) {
                 receiver.windowClosed();
             } else if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
@@ -105,6 +125,16 @@ public:
             SDL_GetDisplayBounds(0, &r);
         }
         return {r.x, r.y, r.w, r.h};
+    }
+
+    PixelRect desktopBounds() const override {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(video_->window());
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+            return {0, 0, 640, 480};
+        SDL_Rect r{0, 0, mode.w, mode.h};
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &r);
+        return {r.x, r.y, mode.w, mode.h};
     }
 
     std::int32_t desktopBitsPerPixel() const override {
@@ -133,6 +163,7 @@ public:
 
 private:
     std::shared_ptr<SdlVideo> video_;
+    Uint32 raiseEvent_;
 };
 
 class SdlPresenter final : public Presenter {
@@ -220,8 +251,8 @@ bool initVideo(std::string& error) {
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
-    SDL_Window* window =
-        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          640, 480, SDL_WINDOW_HIDDEN);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -235,8 +266,6 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
         return std::nullopt;
     }
     auto video = std::make_shared<SdlVideo>(window, renderer);
-    video->repaint();
-    SDL_RaiseWindow(window);  // the new main window is given the focus
 
     Platform p;
     p.clock = makeSystemClock();
@@ -246,6 +275,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.presenter = std::make_unique<SdlPresenter>(video);
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
+    p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "shell/registry.h"
 #include "support/png_image.h"
 #include "support/test_game.h"
 #include "support/xvfb.h"
@@ -54,6 +55,11 @@ protected:
         std::filesystem::create_directories(game_.root() / "parts");
         std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
                                    game_.root() / "parts" / "sysfont.bmp");
+        // Installed, with the save folder the settings file is written to,
+        // so that neither the start-up dialog nor a warning box waits.
+        std::filesystem::create_directories(game_.root() / "save");
+        ASSERT_TRUE(registerGame(*platform::makeRegistryFile(platform::userRegistryFile()),
+                                 game_.root(), 3));
     }
     std::unique_ptr<Program> start(const std::vector<std::string>& options) {
         std::vector<std::string> args{std::string(KORVEX_BINARY_DIR) + "/korvex"};

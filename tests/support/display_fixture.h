@@ -22,9 +22,12 @@ public:
     platform::PixelRect placed{};
     int placements = 0;
 
+    void show() override {}
+    void requestRaise() override {}
     void setTitle(std::string_view) override {}
     void pumpEvents(platform::WindowEvents&) override {}
     platform::PixelRect desktopArea() const override { return {0, 0, 1024, 768}; }
+    platform::PixelRect desktopBounds() const override { return {0, 0, 1024, 768}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(platform::PixelRect r) override {
         placed = r;

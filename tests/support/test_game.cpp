@@ -45,8 +45,14 @@ void TempGame::writeScript(std::string_view name, std::string_view source) const
     writeFile("obj/" + std::string(name) + ".o", assembleOrFail(source));
 }
 
+// The start-up's device steps without its settings: no registry, no
+// settings file, no dialog.
 TestRuntime::TestRuntime(const std::filesystem::path& folder)
-    : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {}
+    : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {
+    runtime_.chooseStartupFont();
+    runtime_.detectProcessor();
+    runtime_.startScreen();
+}
 
 ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;

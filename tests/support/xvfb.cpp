@@ -105,6 +105,21 @@ unsigned long Xvfb::findWindow(const std::string& name, std::chrono::millisecond
     return 0;
 }
 
+bool Xvfb::waitViewable(unsigned long window, std::chrono::milliseconds timeout) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    auto end = std::chrono::steady_clock::now() + timeout;
+    bool viewable = false;
+    while (!viewable && std::chrono::steady_clock::now() < end) {
+        XWindowAttributes attributes;
+        viewable =
+            XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+        if (!viewable) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(x);
+    return viewable;
+}
+
 platform::PixelRect Xvfb::geometry(unsigned long window) const {
     std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
     platform::PixelRect r;

@@ -34,6 +34,10 @@ public:
     // The first window whose name matches, waiting up to `timeout`; 0 when none.
     unsigned long findWindow(const std::string& name,
                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits until the window is shown (mapped and viewable); false when it
+    // was not within `timeout`.
+    bool waitViewable(unsigned long window,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The client area of a window: x, y, width, height.
     platform::PixelRect geometry(unsigned long window) const;
     // Asks the window to close, as a window manager's close button does.
