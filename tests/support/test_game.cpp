@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -68,6 +71,21 @@ std::vector<std::string> TestRuntime::lines() const {
         out.push_back(line);
     return out;
 }
+
+ProgramRun runKorvex(const std::string& args) {
+    std::string command = std::string(KORVEX_BINARY_DIR) + "/korvex " + args + " 2>&1";
+    ProgramRun result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 ScriptRun runScript(std::string_view autoexec, long maxTurns) {
     TempGame game;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -148,6 +149,38 @@ bool Xvfb::closeWindow(unsigned long window) const {
     Status sent = XSendEvent(x, window, False, NoEventMask, &event);
     XCloseDisplay(x);
     return sent != 0;
+}
+
+bool Xvfb::isAbove(unsigned long upper, unsigned long lower) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> order;  // bottom to top
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        order.assign(children, children + count);
+        XFree(children);
+    }
+    XCloseDisplay(x);
+    auto u = std::find(order.begin(), order.end(), upper);
+    auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+CoveringWindow::CoveringWindow(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    display_ = x;
+    window_ = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 4096, 4096, 0, 0, 0);
+    XMapRaised(x, window_);
+    XSync(x, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+    if (!display_) return;
+    Display* x = static_cast<Display*>(display_);
+    XDestroyWindow(x, window_);
+    XCloseDisplay(x);
 }
 
 Program::Program(const std::string& display, const std::vector<std::string>& args) {

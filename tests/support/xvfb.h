@@ -42,10 +42,26 @@ public:
     platform::PixelRect geometry(unsigned long window) const;
     // Asks the window to close, as a window manager's close button does.
     bool closeWindow(unsigned long window) const;
+    // True when `upper` is above `lower` among the top-level windows.
+    bool isAbove(unsigned long upper, unsigned long lower) const;
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+// Another program's window covering the whole screen, until the object goes.
+class CoveringWindow {
+public:
+    explicit CoveringWindow(const std::string& display);
+    ~CoveringWindow();
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+    unsigned long id() const { return window_; }
+
+private:
+    void* display_ = nullptr;  // the X connection that owns the window
+    unsigned long window_ = 0;
 };
 
 // A program running in the background with DISPLAY set.
