@@ -9,6 +9,7 @@ namespace korvex {
 struct Engine;
 struct Graphics;
 namespace platform {
+class AcceleratedDevice;
 class Clock;
 class Presenter;
 class Window;
@@ -18,8 +19,10 @@ struct Display {
     Engine& engine;
     Graphics& graphics;
     platform::Window& window;
-    platform::Presenter& presenter;
-    platform::Clock& clock;  // cycle stamps and the wave's multimedia time
+    platform::Presenter& presenter;         // the GDI-class device
+    platform::AcceleratedDevice& surfaces;  // the DirectDraw-class device
+    platform::Clock&
+        clock;  // cycle stamps, the wave's multimedia time, the waits of the device set-up
     DisplayState state;
 };
 

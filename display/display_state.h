@@ -10,9 +10,13 @@
 
 namespace korvex {
 
-// Display devices: only the device for pictures in plain memory exists here.
+// Display devices: the device for pictures in plain memory copied into the
+// window (GDI class; 0x10 is accepted as the same), and the accelerated
+// device with its surfaces (DirectDraw class).
 constexpr std::int32_t kDeviceNone = -1;
 constexpr std::int32_t kDeviceGdi = 0;
+constexpr std::int32_t kDeviceGdiAlias = 0x10;
+constexpr std::int32_t kDeviceDirectDraw = 0x20;
 
 // Screen modes.
 constexpr std::int32_t kModeUnset = -1;
@@ -70,6 +74,20 @@ struct DisplayState {
     std::int32_t screenWidth = 640;  // follow the Screen once one is made
     std::int32_t screenHeight = 480;
     std::int32_t desktopDepth = 32;
+    // Full screen only: 1 while the menu bar is pulled into view.
+    std::int32_t menuShown = 0;
+    // The accelerated device answered its initialisation (it is kept for the
+    // rest of the run), or failed it (it stays unavailable).
+    bool directDrawReady = false;
+    bool directDrawFailed = false;
+    // The accelerated device's 8-bit palette exists, and is attached to the
+    // current primary surface.
+    bool directDrawPaletteCreated = false;
+    bool directDrawPaletteAttached = false;
 };
+
+inline bool usesDirectDraw(const DisplayState& state) {
+    return state.displayDevice == kDeviceDirectDraw;
+}
 
 }  // namespace korvex

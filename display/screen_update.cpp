@@ -5,13 +5,17 @@
 
 #include "display/brightness.h"
 #include "display/display.h"
+#include "display/display_devices.h"
 #include "display/palette.h"
 #include "graphics/copy_routines.h"
 #include "graphics/graphics.h"
+#include "platform/accelerated_device.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
+#include "platform/text_encoding.h"
 #include "platform/window.h"
 #include "script/engine.h"
+#include "script/errors.h"
 #include "script/time_difference.h"
 
 namespace korvex {
@@ -60,27 +64,35 @@ void doublePicture(const Frame& picture, std::vector<std::uint8_t>& zoomBits,
     }
 }
 
-// The window hand-off: the screen (doubled at zoom 2) as a bottom-up bitmap,
-// 8-bit screens with the palette colours at the current brightness.
-void handOff(Display& display, Screen& screen, platform::PixelRect rect, bool withOverlay) {
-    Frame& picture = screen.picture;
-    std::int32_t zoom = display.state.zoom == 2 ? 2 : 1;
+// The screen as a bottom-up bitmap at its own size.
+platform::DibPicture dibOf(const Frame& picture) {
     platform::DibPicture dib;
     dib.bitsPerPixel = picture.bitsPerPixel;
-    dib.width = picture.width * zoom;
-    dib.height = picture.height * zoom;
+    dib.width = picture.width;
+    dib.height = picture.height;
+    dib.bits = picture.bits;
+    dib.stride = picture.rowBytes();
+    return dib;
+}
+
+// The GDI hand-off: the screen (doubled at zoom 2) as a bottom-up bitmap,
+// 8-bit screens with the palette colours at the current brightness.
+void gdiHandOff(Display& display, Screen& screen, platform::PixelRect rect, bool withOverlay) {
+    Frame& picture = screen.picture;
+    std::int32_t zoom = display.state.zoom == 2 ? 2 : 1;
+    platform::DibPicture dib = dibOf(picture);
     // The rows as the drawing code lays them out; a width whose rows are not
     // whole words is read the way it was written.
     if (zoom == 2) {
         std::size_t zoomStride = roundUp4(picture.rowBytes() * 2);
         doublePicture(picture, screen.zoomBits, zoomStride);
+        dib.width = picture.width * 2;
+        dib.height = picture.height * 2;
         dib.bits = screen.zoomBits.data();
         dib.stride = zoomStride;
     } else {
         screen.zoomBits.clear();
         screen.zoomBits.shrink_to_fit();
-        dib.bits = picture.bits;
-        dib.stride = picture.rowBytes();
     }
     std::array<std::uint32_t, 256> colours{};
     if (picture.bitsPerPixel == 8) {
@@ -96,6 +108,57 @@ void handOff(Display& display, Screen& screen, platform::PixelRect rect, bool wi
     }
 }
 
+void deviceError(Display& display, const char* caption, const char* text) {
+    warningBox(display.engine, platform::sjis(caption), platform::sjis(text));
+}
+
+// The accelerated device's palette for an 8-bit screen, when it changed:
+// created the first time, attached to every new primary, then all 256
+// entries set (0 black and 255 white, 1..254 the palette at the brightness).
+void updateDevicePalette(Display& display) {
+    DisplayState& s = display.state;
+    platform::AcceleratedDevice& device = display.surfaces;
+    if (!s.directDrawPaletteCreated) {
+        if (device.createPalette()) {
+            deviceError(display, "画面表示エラー(1)", "パレット作成に失敗しました");
+        } else {
+            s.directDrawPaletteCreated = true;
+        }
+    }
+    if (s.directDrawPaletteCreated && !s.directDrawPaletteAttached) {
+        if (device.attachPalette()) {
+            deviceError(display, "画面表示エラー(2)", "パレット関連付けに失敗しました");
+        } else {
+            s.directDrawPaletteAttached = true;
+        }
+    }
+    std::array<std::uint32_t, 256> colours =
+        screenColourTable(display.graphics.systemPalette, s.screenBrightness, display.engine.now());
+    if (device.setPalette(colours)) {
+        deviceError(display, "画面表示エラー(3))", "パレット設定に失敗しました");
+    }
+}
+
+// The DirectDraw hand-off: a flip of the whole chain, or a blit of the
+// rectangle to the window; zoom does not scale this device's picture. A blit
+// the device cannot do ends the run, with one message.
+void directDrawHandOff(Display& display, Screen& screen, platform::PixelRect rect) {
+    DisplayState& s = display.state;
+    Engine& engine = display.engine;
+    platform::DibPicture dib = dibOf(screen.picture);
+    if (s.flipMode == 0) {
+        display.surfaces.flip(dib);
+        return;
+    }
+    platform::DeviceResult r = display.surfaces.blit(dib, rect);
+    if (r == platform::kDeviceUnsupported && engine.quitState != 1) {
+        deviceError(display, "DirectX画面表示エラー",
+                    "DirectXの画面転送に失敗しました\n"
+                    "色数設定を変えるか、DirectXを使用しない設定にして\n立ち上げ直してください");
+        engine.quitState = 1;
+    }
+}
+
 std::uint64_t presentStamp(Display& display) {
     if (display.state.stampsInCycles) return display.clock.cycles();
     return static_cast<std::uint32_t>(display.engine.now());
@@ -103,15 +166,34 @@ std::uint64_t presentStamp(Display& display) {
 
 }  // namespace
 
+const platform::RgbImage& shownPicture(const Display& display) {
+    if (usesDirectDraw(display.state)) return display.surfaces.shown();
+    return display.presenter.shown();
+}
+
 bool pacingAllows(Display& display, std::int32_t now) {
     const DisplayState& s = display.state;
     if (display.engine.quitState > 0) return false;
+    bool directDraw = usesDirectDraw(s);
+    platform::AcceleratedDevice& device = display.surfaces;
+    using platform::Surface;
     if (display.engine.redrawRequest == 0) {
         std::int64_t since = timeDiff(now, s.lastUpdateTime);
         if (s.frameRateLimit > 0 && since * s.frameRateLimit < 1000) return false;
         if (!display.window.isActive() && since < kInactiveRefresh_ms) return false;
+        // A blit into the back surface, or the last flip, still in progress.
+        if (directDraw && (device.isBusy(Surface::back) || device.isBusy(Surface::primary))) {
+            return false;
+        }
     }
-    return true;
+    if (!directDraw) return true;
+    if (!device.hasSurface(Surface::primary)) return false;
+    // A lost primary that cannot be restored: the surfaces are made again.
+    if (device.isLost(Surface::primary) && device.restore(Surface::primary)) {
+        createSurfaces(display);
+        if (!device.hasSurface(Surface::primary)) return false;
+    }
+    return !(device.isLost(Surface::back) && device.restore(Surface::back));
 }
 
 bool frameStep(Display& display, std::int32_t now) {
@@ -138,14 +220,20 @@ void present(Display& display, Screen& screen) {
         applyBrightness(pixelsOf(picture), s.screenBrightness, display.graphics.translucencyMode,
                         display.graphics.ditherMatrix);
     }
+    bool directDraw = usesDirectDraw(s);
+    if (directDraw && picture.bitsPerPixel == 8 && s.paletteChanged) updateDevicePalette(display);
     if (s.showFrameRate) drawStatisticsOverlay(display, screen);
     // The whole screen goes out, not only the dirty rectangle: the
     // composition redraws all of it, and sprites moved by spmove or by layer
     // offsets, or showing across an edge, change pixels that the dirty
     // rectangle does not cover (so do a new palette and brightness). The
     // rectangle is still kept, as the drawing code marks it.
-    handOff(display, screen, platform::PixelRect{0, 0, picture.width, picture.height},
-            s.showFrameRate);
+    platform::PixelRect whole{0, 0, picture.width, picture.height};
+    if (directDraw) {
+        directDrawHandOff(display, screen, whole);
+    } else {
+        gdiHandOff(display, screen, whole, s.showFrameRate);
+    }
     ++s.presentCount;
 }
 

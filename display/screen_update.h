@@ -7,25 +7,33 @@
 // timed into the engine's load statistics.
 #include <cstdint>
 
+#include "platform/presenter.h"
+
 namespace korvex {
 
 struct Display;
 struct Screen;
+
+// What the window shows now, through whichever device presents.
+const platform::RgbImage& shownPicture(const Display& display);
 
 // One update of the graphics state's Screen; false (doing nothing) without one.
 bool updateScreen(Display& display);
 
 // The steps of the update, in order; `now` is the game clock.
 // Not now: quitting, or, without a redraw request, too soon for the frame-rate
-// limit or (an inactive window) within a second of the last step.
+// limit, (an inactive window) within a second of the last step, or (the
+// accelerated device) a blit or flip still in progress; and with the
+// accelerated device a missing primary surface or a lost surface that
+// cannot be restored (a lost primary has the surfaces made again).
 bool pacingAllows(Display& display, std::int32_t now);
 // Advances the brightness fade; then the frame counter with every step that
 // has something to show, and at most every 33 ms otherwise. True when there
 // is something to show.
 bool frameStep(Display& display, std::int32_t now);
-// Brightness, overlay and the hand-off of the dirty rectangle (the whole
-// screen when it is empty or the palette or brightness changed), zoomed as
-// the display is.
+// Brightness, the accelerated device's 8-bit palette, overlay and the
+// hand-off of the screen: a GDI transfer zoomed as the display is, or a flip
+// or blit of the accelerated device.
 void present(Display& display, Screen& screen);
 
 // The statistics overlay (frame rate, sprites and frame memory, load rates)

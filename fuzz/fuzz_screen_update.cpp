@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Graphics graphics;
     std::ostringstream quiet;
     platform::Platform platform = platform::makeHeadlessPlatform(quiet);
-    Display display{engine, graphics, *platform.window, *platform.presenter, *platform.clock, {}};
+    Display display{
+        engine,          graphics, *platform.window, *platform.presenter, *platform.surfaces,
+        *platform.clock, {}};
 
     static constexpr std::int32_t kDepths[] = {8, 16, 24, 32};
     std::int32_t width = in.byte() % 300 + 1;

@@ -60,6 +60,14 @@ Screen& makeScreen(Graphics& graphics, Engine& engine, std::int32_t width, std::
     return *graphics.screen;
 }
 
+void setScreenDepth(Graphics& graphics, Screen& screen, std::int32_t bitsPerPixel) {
+    if (bitsPerPixel == screen.bitsPerPixel()) return;
+    screen.picture = makePicture(graphics, screen.width(), screen.height(), bitsPerPixel);
+    fill(graphics, screen.picture, 0, 0, screen.width(), screen.height(), 0);
+    screen.zoomBits.clear();
+    screen.dirty.setWhole(screen.width(), screen.height());
+}
+
 // Both bounds of an axis are kept inside the screen: a point beyond the last
 // column or row also moves the near bound no further than the last one, so
 // that the rectangle never ends before it starts.

@@ -92,6 +92,11 @@ constexpr std::int32_t kMaxSpriteCount = 1 << 16;
 Screen& makeScreen(Graphics& graphics, Engine& engine, std::int32_t width, std::int32_t height,
                    std::int32_t bitsPerPixel, std::int32_t spriteCount);
 
+// The screen picture at another depth (8, 16, 24 or 32), blank (colour 0),
+// when the display's surfaces changed depth; the sprites, the display list
+// and the font frame stay. Nothing when the depth is already the screen's.
+void setScreenDepth(Graphics& graphics, Screen& screen, std::int32_t bitsPerPixel);
+
 // Widens the dirty rectangle by the point (x, y): a negative coordinate
 // leaves its axis alone; right and bottom are clamped to the screen.
 void markScreenDirty(Screen& screen, std::int32_t x, std::int32_t y);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graphics/graphics.h"
+#include "graphics/text_drawing.h"
 #include "platform/text_encoding.h"
 #include "script/accessors.h"
 #include "script/errors.h"
@@ -13,20 +15,23 @@ namespace {
 
 constexpr std::size_t kPrintTextLimit = 1019;  // the text buffer holds 1020 bytes
 
-void builtinPrint(ScriptTask& task) {
+void builtinPrint(Graphics& graphics, ScriptTask& task) {
     OwnedCell value = takeValue(task);
     std::string text = printText(value.get());
-    ngetint(task);  // edge colour
-    ngetint(task);  // colour
-    ngetint(task);  // H
-    ngetint(task);  // W
-    ngetint(task);  // y
-    ngetint(task);  // x
+    TextParameters p;
+    p.edge = static_cast<std::uint32_t>(ngetint(task));
+    p.colour = static_cast<std::uint32_t>(ngetint(task));
+    p.height = ngetint(task);
+    p.width = ngetint(task);
+    p.y = ngetint(task);
+    p.x = ngetint(task);
     std::int32_t frame = ngetint(task);
     if (frame == -2) {
         task.engine.host.setWindowTitle(text);
     } else if (frame == -1) {
         scriptWarning(task, platform::sjis("情報"), text);
+    } else if (Frame* target = graphics.frames.get(frame)) {
+        drawText(graphics, *target, p, text);
     }
 }
 
@@ -45,6 +50,8 @@ std::string printText(const ValueCell* value) {
     return text;
 }
 
-void registerTextBuiltins(BuiltinTable& table) { table.add<builtinPrint>(0x207); }
+void registerTextBuiltins(BuiltinTable& table, Graphics& graphics) {
+    table.add<builtinPrint>(0x207, graphics);
+}
 
 }  // namespace korvex

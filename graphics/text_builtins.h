@@ -7,9 +7,10 @@
 namespace korvex {
 
 class BuiltinTable;
+struct Graphics;
 struct ValueCell;
 
-void registerTextBuiltins(BuiltinTable& table);
+void registerTextBuiltins(BuiltinTable& table, Graphics& graphics);
 
 // The text print shows for a value: "%d", "%f", the string, "VOID", and
 // "未使用変数" when there is no value; at most 1019 bytes.

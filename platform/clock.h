@@ -29,6 +29,8 @@ public:
     virtual std::uint64_t cyclesPerSecond() const = 0;
     // The current local date and time.
     virtual LocalTime localTime() = 0;
+    // Waits this long (a virtual clock only moves its time on).
+    virtual void sleep(std::uint32_t ms) = 0;
 };
 
 // The operating system's clocks.

@@ -9,12 +9,13 @@
 namespace korvex::platform {
 
 enum class BoxKind { warning, info, question, plain };
-enum class BoxButtons { ok, yesNo, yesNoCancel };
+enum class BoxButtons { ok, okCancel, yesNo, yesNoCancel };
 enum class BoxAnswer { ok, yes, no, cancel };
 
 // The default button of every box: its first one.
 constexpr BoxAnswer defaultAnswer(BoxButtons buttons) {
-    return buttons == BoxButtons::ok ? BoxAnswer::ok : BoxAnswer::yes;
+    return buttons == BoxButtons::ok || buttons == BoxButtons::okCancel ? BoxAnswer::ok
+                                                                        : BoxAnswer::yes;
 }
 
 class MessageBoxes {

@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/accelerated_device.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
+#include "platform/game_pads.h"
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
 #include "platform/registry.h"
@@ -24,9 +27,12 @@ struct Platform {
     std::unique_ptr<Clock> measuringClock;
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Presenter> presenter;         // the plain-memory (GDI-class) device
+    std::unique_ptr<AcceleratedDevice> surfaces;  // the accelerated (DirectDraw-class) device
     std::unique_ptr<FontService> fonts;
     std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<GamePads> pads;
     // The per-user registry; none unless the program sets one (tests run
     // without, so they never touch the user's files).
     std::unique_ptr<Registry> registry;
@@ -39,17 +45,20 @@ struct Platform {
 // on `diagnostics` (see docs/command-line.md); the clock is virtual: it starts
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
-// whose maximised-window area is 1920 x 1080; its presenter only keeps what
-// it was given; every dialog is accepted as shown. Fonts are the real ones
-// (fontconfig and FreeType need no device), their warnings lines on
-// `diagnostics`.
+// of 1920 x 1080 (its maximised-window area too), has no menu bar, offers every display mode of the
+// desktop's depth and delivers no events; both devices only keep what they were given; every dialog
+// is accepted as shown. Fonts are the real ones (fontconfig and FreeType need no device), their
+// warnings lines on `diagnostics`. No key is held and no pad is connected (HeadlessKeyboard and
+// HeadlessPads, platform/headless_input.h).
 Platform makeHeadlessPlatform(std::ostream& diagnostics);
 
 // The operating system's clocks and a real main window over SDL2, with
-// caption "Halvoran", a presenter with SDL's software renderer, SDL's
-// message boxes, dialogs drawn with Dear ImGui, and the fonts of fontconfig
-// and FreeType. Nothing, with the reason in `error`, when no window can be
-// opened (no display). Defined in the korvex_platform_real library.
+// caption "Halvoran" and a menu bar, a presenter with SDL's software
+// renderer, the accelerated device over SDL's accelerated renderer, SDL's
+// message boxes, dialogs drawn with Dear ImGui, the fonts of fontconfig and
+// FreeType, the keyboard as SDL sees it and SDL's game pads. Nothing, with
+// the reason in `error`, when no window can be opened (no display). Defined
+// in the korvex_platform_real library.
 std::optional<Platform> makeRealPlatform(std::string& error);
 
 }  // namespace korvex::platform

@@ -2,6 +2,7 @@
 // cycle counter (nanoseconds), the local time zone for dates.
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "platform/clock.h"
 
@@ -30,6 +31,9 @@ public:
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
         return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
                 tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>(ms.count())};
+    }
+    void sleep(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
 private:

@@ -73,6 +73,24 @@ std::optional<std::string> utf8ToSjis(std::string_view utf8) {
     return convert(false, utf8, true, {});
 }
 
+std::optional<char32_t> sjisCharacter(std::uint16_t code) {
+    thread_local Converter toUtf32 = openConverter("UTF-32LE", kCodePage);
+    if (!toUtf32) return std::nullopt;
+    auto cd = static_cast<iconv_t>(toUtf32.get());
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
+    char* in = code > 0xFF ? bytes : bytes + 1;
+    size_t inLeft = code > 0xFF ? 2 : 1;
+    unsigned char out[8];
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+        outLeft != sizeof out - 4) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+}
+
 std::string sjis(std::string_view utf8) { return utf8ToSjis(utf8).value_or(std::string(utf8)); }
 
 }  // namespace korvex::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Conversion between the engine's Shift-JIS (code page 932) byte strings and
 // the UTF-8 that the operating system, terminals and libraries speak.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ std::optional<std::string> utf8ToSjis(std::string_view utf8);
 // A text written in UTF-8 in our sources (messages, captions), as the
 // Shift-JIS bytes the engine works with. Such texts always convert.
 std::string sjis(std::string_view utf8);
+
+// The Unicode character of one Shift-JIS character: `code` is the byte of a
+// single-byte character, or lead byte x 256 + trail byte. Nothing when the
+// bytes are not one valid code page 932 character.
+std::optional<char32_t> sjisCharacter(std::uint16_t code);
 
 // True when b is the first byte of a two-byte Shift-JIS character.
 constexpr bool isSjisLeadByte(unsigned char b) {

@@ -1,5 +1,7 @@
 #include "script/game_files.h"
 
+#include "platform/safe_write.h"
+
 namespace korvex {
 
 std::optional<std::filesystem::path> locateDataFile(const GameFiles& files,
@@ -33,6 +35,16 @@ std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
 std::optional<std::vector<std::uint8_t>> openInstallFile(const GameFiles& files,
                                                          std::string_view relativePath) {
     return readFirstFound(files.install, files, relativePath);
+}
+
+int removeStaleTemporaries(const GameFiles& files) {
+    int removed = 0;
+    for (const char* folder : {"save", "data"}) {
+        if (auto path = files.install.findFolder(folder)) {
+            removed += platform::removeStaleTemporaries(*path);
+        }
+    }
+    return removed;
 }
 
 }  // namespace korvex

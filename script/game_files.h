@@ -34,4 +34,10 @@ std::optional<std::vector<std::uint8_t>> openDataFile(const GameFiles& files,
 std::optional<std::vector<std::uint8_t>> openInstallFile(const GameFiles& files,
                                                          std::string_view relativePath);
 
+// Removes the temporary files that writers killed before their rename left
+// in the install folder's save\ and data\ (platform/safe_write.h); the
+// number removed. Only while holding the single-instance lock: another copy
+// of the runtime may be writing there.
+int removeStaleTemporaries(const GameFiles& files);
+
 }  // namespace korvex

@@ -16,6 +16,8 @@ const char* const kUsage =
     "                       write the screen as last shown when the run ends\n"
     "  --dump-frames DIR    write every picture shown as DIR/frame-NNNNN.png\n"
     "  --show-frame-rate    start with the statistics overlay switched on\n"
+    "  --menu ID[,ID...]    issue these menu commands after the first turn, in order;\n"
+    "                       dialogs are answered with their default buttons\n"
     "  --register GAMEDIR [--inst-mode N]\n"
     "                       write the game's registry key as its installer would\n"
     "                       (InstMode N, default 3; InstPath the folder) and end\n"
@@ -78,6 +80,20 @@ bool parseCount(const std::string& text, long& out) {
     return ec == std::errc() && p == end && out > 0;
 }
 
+// Comma-separated command identifiers, each a positive number.
+bool parseMenuIds(const std::string& text, std::vector<std::int32_t>& out) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        long id = 0;
+        if (!parseCount(part, id) || id > 0xFFFF) return false;
+        out.push_back(static_cast<std::int32_t>(id));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -100,6 +116,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
             (arg == "--dump-frames" ? line.dumpFrames : line.finalScreenshot) = args[++i];
+        } else if (arg == "--menu") {
+            if (i + 1 >= args.size() || !parseMenuIds(args[i + 1], line.menuCommands)) {
+                line.error = "--menu needs command numbers separated by commas";
+                return line;
+            }
+            ++i;
         } else if (arg == "--disc" || arg == "--register") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 line.error = arg + " needs a folder";

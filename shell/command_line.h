@@ -5,6 +5,7 @@
 // a double quote is split at blanks outside quotes and loses its quotes (as
 // when a launcher passes a whole command line), and a token is at most 259
 // bytes; other arguments are one token each, as the shell grouped them.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,9 +19,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> discRoot;  // --disc DIR: the disc's root
     bool headless = false;
     long maxTurns = 0;
-    std::filesystem::path finalScreenshot;  // --final-screenshot FILE.png
-    std::filesystem::path dumpFrames;       // --dump-frames DIR
-    bool showFrameRate = false;             // --show-frame-rate
+    std::filesystem::path finalScreenshot;   // --final-screenshot FILE.png
+    std::filesystem::path dumpFrames;        // --dump-frames DIR
+    bool showFrameRate = false;              // --show-frame-rate
+    std::vector<std::int32_t> menuCommands;  // --menu ID[,ID...]
     // --register GAMEDIR [--inst-mode N] and --unregister: the registry key
     // written as an installer would, or removed; no game is played.
     std::optional<std::filesystem::path> registerFolder;

@@ -18,6 +18,9 @@ struct CpuType {
 constexpr std::int32_t kCpuTypeCount = 21;
 extern const std::array<CpuType, kCpuTypeCount> kCpuTypes;
 
+// The item "AMD-K5": chosen, it does nothing; it is never checked.
+constexpr std::int32_t kInertCpuMenuId = 40053;
+
 // The menu item that runs detection again.
 constexpr const char* kAutoDetectMenuItem = "自動検出";
 constexpr std::int32_t kAutoDetectMenuId = 40055;

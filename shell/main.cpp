@@ -79,5 +79,6 @@ int main(int argc, char** argv) {
     options.maxTurns = line.maxTurns;
     options.finalScreenshot = line.finalScreenshot;
     options.dumpFrames = line.dumpFrames;
+    options.menuCommands = line.menuCommands;
     return runtime.run(options);
 }

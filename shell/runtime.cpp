@@ -22,6 +22,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/input_builtins.h"
 #include "shell/settings_file.h"
 #include "shell/time_builtins.h"
 
@@ -33,14 +34,19 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     : platform_(std::move(platform)),
       clock_(*platform_.clock),
       engine_(*this, GameFiles(std::move(programFolder))),
-      display_{engine_, graphics_, *platform_.window, *platform_.presenter, *platform_.clock, {}} {
+      display_{
+          engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
+          *platform_.clock, {}},
+      input_{*platform_.keyboard, *platform_.pads, *platform_.window,
+             settings_,           display_.state,  {}} {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
     registerFileBuiltins(engine_.builtins);
     registerTimeBuiltins(engine_.builtins);
-    registerTextBuiltins(engine_.builtins);
+    registerTextBuiltins(engine_.builtins, graphics_);
     registerCpuBuiltins(engine_.builtins, cpu_);
+    registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
@@ -49,6 +55,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
     graphics_.text.fonts = platform_.fonts.get();
+    graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
 Runtime::~Runtime() = default;
@@ -69,15 +76,7 @@ void Runtime::detectProcessor() {
     display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
 }
 
-void Runtime::showMainWindow() {
-    platform_.window->show();
-    mainWindowOpen_ = true;
-}
-
-void Runtime::startScreen() {
-    startDisplay(display_);
-    graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
-}
+void Runtime::showMainWindow() { platform_.window->show(); }
 
 EnvironmentSettings Runtime::environment() {
     return {display_.state, graphics_, soundSettings_, settings_};
@@ -96,6 +95,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
+    startDisplay(display_);
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -104,7 +104,13 @@ ExitStatus Runtime::runMainLoop() {
         return kExitStartupFailed;
     }
     writeRunningMarker(environment());
+    bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
+        if (!commandsIssued) {
+            commandsIssued = true;
+            for (std::int32_t id : options.menuCommands)
+                mainWindow_.menuCommand(id);
+        }
         if (options.maxTurns > 0 && ++turns >= options.maxTurns) {
             closeMainWindow();
             return kExitTurnLimit;
@@ -115,13 +121,27 @@ ExitStatus Runtime::runMainLoop() {
 
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
-void Runtime::pumpMessages() { platform_.window->pumpEvents(*this); }
+void Runtime::pumpMessages() {
+    if (mainWindow_.exists()) platform_.window->pumpEvents(mainWindow_);
+}
 
+// A page-flipping full screen shows the desktop's surface while the box is
+// up, so that the box is seen.
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
-    return platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
-                                 platform::sjisToUtf8(text));
+    DisplayState& state = display_.state;
+    std::int32_t flipMode = state.flipMode;
+    if (state.screenMode == kModeFullScreen && flipMode == 0) {
+        if (usesDirectDraw(state)) platform_.surfaces->flipToGdiSurface();
+        state.flipMode = 1;
+    }
+    platform::BoxAnswer answer = platform_.boxes->show(kind, buttons, platform::sjisToUtf8(caption),
+                                                       platform::sjisToUtf8(text));
+    state.flipMode = flipMode;
+    return answer;
 }
+
+const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
 
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
@@ -142,7 +162,7 @@ void Runtime::dumpFrame() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dumpFrames, ec);
     std::string error;
-    if (!platform::writePng(options_.dumpFrames / name, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.dumpFrames / name, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << (options_.dumpFrames / name).string() << ": "
                   << error << "\n";
     }
@@ -151,33 +171,14 @@ void Runtime::dumpFrame() {
 void Runtime::writeFinalScreenshot() {
     if (options_.finalScreenshot.empty()) return;
     std::string error;
-    if (!platform::writePng(options_.finalScreenshot, platform_.presenter->shown(), error)) {
+    if (!platform::writePng(options_.finalScreenshot, shownPicture(), error)) {
         std::cerr << "korvex: cannot write " << options_.finalScreenshot.string() << ": " << error
                   << "\n";
     }
 }
 
-void Runtime::readMousePosition() {}
+void Runtime::readMousePosition() { korvex::readMousePosition(input_); }
 
-// The main loop's end: the settings are saved once, while the window is
-// still the game's.
-void Runtime::closeMainWindow() {
-    if (!mainWindowOpen_) return;
-    saveSettings();
-    mainWindowOpen_ = false;
-}
-
-void Runtime::windowClosed() { engine_.quitState = 2; }
-
-// A repaint shows the whole screen again.
-void Runtime::windowExposed() {
-    Screen* screen = graphics_.screen.get();
-    if (!screen) return;
-    screen->dirty.setWhole(screen->width(), screen->height());
-    engine_.redrawRequest = 1;
-    updateScreen();
-    screen = graphics_.screen.get();
-    if (screen) screen->dirty.setWhole(screen->width(), screen->height());
-}
+void Runtime::closeMainWindow() { mainWindow_.close(); }
 
 }  // namespace korvex

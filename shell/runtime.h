@@ -1,7 +1,7 @@
 #pragma once
 // One run of a game: the platform services, the game clock, the engine and
-// every subsystem, wired together. The Runtime is the engine's Host and the
-// receiver of the main window's events (its window procedure).
+// every subsystem, wired together. The Runtime is the engine's Host; its
+// MainWindow receives the main window's events.
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +13,8 @@
 #include "shell/cpu_detection.h"
 #include "shell/environment_settings.h"
 #include "shell/game_clock.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
 #include "shell/shell_settings.h"
 
 namespace korvex {
@@ -40,9 +42,12 @@ struct RunOptions {
     // present, the frame counter still), for tests that look at the
     // screen's state as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued in order after the first main-loop turn (once
+    // the game had its first step, which usually makes its screen).
+    std::vector<std::int32_t> menuCommands;
 };
 
-class Runtime final : public Host, public platform::WindowEvents {
+class Runtime final : public Host {
 public:
     Runtime(platform::Platform platform, std::filesystem::path programFolder);
     ~Runtime() override;
@@ -55,7 +60,12 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
-    const platform::RgbImage& shownPicture() const { return platform_.presenter->shown(); }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    MainWindow& mainWindow() { return mainWindow_; }
+    platform::Window& window() { return *platform_.window; }
+    // What the window shows now.
+    const platform::RgbImage& shownPicture() const;
 
     platform::Platform& platform() { return platform_; }
     // The settings of every subsystem as the settings file and registry see them.
@@ -65,22 +75,19 @@ public:
     // clock's source from it; at start-up and for the menu's automatic
     // detection.
     void detectProcessor();
-    // Shows the main window; from then on the end of the main loop saves
-    // the settings.
+    // Shows the main window (it is made hidden, so that nothing of it is
+    // seen before start-up got that far).
     void showMainWindow();
-    // The display device and screen mode from the settings, and the tables
-    // built from them (the dither matrix).
-    void startScreen();
     // The settings file and the registry key, as the main loop's end and
-    // the quit command write them.
+    // the quit command write them (only with a registry key).
     void saveSettings();
 
     // An empty text font setting becomes the first installed Mincho face of
     // the MS names, else the first Gothic one (the font list's order).
     void chooseStartupFont();
 
-    // Loads autoexec into the root task, marks the settings file as
-    // running and runs the main loop to its end.
+    // Starts the display, loads autoexec into the root task, marks the
+    // settings file as running and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
 
     // Host
@@ -93,10 +100,6 @@ public:
     bool updateScreen() override;
     void readMousePosition() override;
     void closeMainWindow() override;
-
-    // WindowEvents
-    void windowClosed() override;
-    void windowExposed() override;
 
 private:
     ExitStatus runMainLoop();
@@ -113,8 +116,9 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Input input_;
+    MainWindow mainWindow_{*this};
     RunOptions options_;
-    bool mainWindowOpen_ = false;
 };
 
 }  // namespace korvex

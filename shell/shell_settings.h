@@ -20,8 +20,8 @@ struct ShellSettings {
     // The root of the drive the game disc is in (CD audio tracks are found
     // there); empty without a disc.
     std::filesystem::path discRoot;
-    // What the start-up's DirectX check found, for the environment box:
-    // version and revision, both 0 when there is none.
+    // The DirectX check's answer: version and revision (high and low halves
+    // each), 0 when there was none.
     std::uint32_t directXVersion = 0;
     std::uint32_t directXRevision = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
 #include "platform/optical_discs.h"
 #include "platform/text_encoding.h"
 #include "shell/disc_search.h"
@@ -23,14 +25,6 @@ BoxAnswer box(Runtime& runtime, BoxKind kind, BoxButtons buttons, const char* ca
               const char* text) {
     return runtime.messageBox(kind, buttons, sjis(caption), sjis(text));
 }
-
-// The keys held while the program starts. No keyboard service yet: none.
-struct StartKeys {
-    bool shift = false, ctrl = false;
-};
-StartKeys startKeys(platform::Platform&) { return {}; }
-void switchScrollLockOff(platform::Platform&) {}
-void checkJoystick(Runtime&) {}
 
 // Repeats the disc search until the disc is found or the installation mode
 // lets the game go on without it; false when the run ends here.
@@ -78,21 +72,41 @@ void checkDirectX(Runtime& runtime) {
 // a registry key or with Ctrl held. False for "出直してきます".
 bool safeModeOrDialog(Runtime& runtime) {
     EnvironmentSettings s = runtime.environment();
-    const StartKeys keys = startKeys(runtime.platform());
+    const platform::Keyboard& keys = *runtime.platform().keyboard;
     if (s.shell.settingsState == 2) {
         box(runtime, BoxKind::plain, BoxButtons::ok, "起動時の情報",
             "前回正常終了しませんでした\nsafeモードで実行します");
         applySafeMode(s);
-    } else if (keys.shift) {
+    } else if (keys.isDown(platform::vk::kShift)) {
         box(runtime, BoxKind::plain, BoxButtons::ok, "起動時の情報", "safeモードで実行します");
         applySafeMode(s);
-    } else if (s.shell.instMode == -1 || keys.ctrl) {
-        platform::PixelRect desktop = runtime.platform().window->desktopBounds();
+    } else if (s.shell.instMode == -1 || keys.isDown(platform::vk::kControl)) {
+        platform::PixelRect desktop = runtime.platform().window->displayBounds();
         DesktopMode mode{desktop.width, desktop.height,
                          runtime.platform().window->desktopBitsPerPixel()};
         return runStartupDialog(*runtime.platform().dialogs, s, mode);
     }
     return true;
+}
+
+// A toggled Scroll Lock reads as button 6 held down.
+void switchScrollLockOff(platform::Keyboard& keyboard) {
+    if (keyboard.scrollLockOn()) keyboard.switchScrollLockOff();
+}
+
+// A pad that reports input all the time would play the game by itself.
+void checkJoystick(Runtime& runtime) {
+    Input& input = runtime.input();
+    if (input.settings.joystick == 0) return;
+    bool held = false;
+    for (std::int32_t index = kPadButton1 + 5; index >= kPadAxisX; --index)
+        held |= readPad(input, index) != 0;
+    if (!held) return;
+    BoxAnswer answer =
+        box(runtime, BoxKind::question, BoxButtons::yesNo, "ジョイスティック(パッド)設定",
+            "現在ジョイスティックが有効になっていますが\n入力しっぱなし状態になっています\n"
+            "ジョイスティック入力を無効にしますか？");
+    if (answer == BoxAnswer::yes) input.settings.joystick = 0;
 }
 
 }  // namespace
@@ -109,11 +123,10 @@ std::optional<ExitStatus> startUp(Runtime& runtime, const StartupOptions& option
     checkDirectX(runtime);
     if (!safeModeOrDialog(runtime)) return kExitNormal;
     if (s.display.ddMode == -1) s.sound.dsMode = -1;
-    switchScrollLockOff(runtime.platform());
+    switchScrollLockOff(*runtime.platform().keyboard);
     runtime.detectProcessor();
     checkJoystick(runtime);
     runtime.showMainWindow();
-    runtime.startScreen();
     return std::nullopt;
 }
 

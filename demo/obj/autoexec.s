@@ -2,8 +2,8 @@
 ; fade in from black and a flash of white every twenty seconds or so.
 ;
 ; Variables: $0 background frame, $1 red ball, $2 blue ball, $3 star,
-; $4 title plate; $10..$14 their sprites; $5 the frame number; $9 the
-; result of waitframe; $20.. positions and sizes.
+; $4 title plate; $10..$14 their sprites; $5 the frame number; $8 the
+; controls task; $9 the result of waitframe; $20.. positions and sizes.
     call title "Korvex demo"
     call screen 640 480 32 16
     call 0x305 0 0                ; start from black...
@@ -47,6 +47,9 @@
     call spsource $14 $4 0 0 0 0
     call spput $10 0 0 0 0 0 0 0.0         ; the background, the base sprite
     call spput $14 0 232 24 0 0 40 0.0     ; the title plate, on top
+    push $8
+    call spawn "controls"                  ; keys, mouse, pad and typed text
+    assign
 
     push $5
     push 0

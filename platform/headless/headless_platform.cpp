@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/freetype/freetype_fonts.h"
+#include "platform/headless_input.h"
+#include "platform/kept_surfaces.h"
 #include "platform/platform.h"
 
 namespace korvex::platform {
@@ -45,6 +47,7 @@ public:
     std::uint64_t cycles() override { return now_ms_++ * 1'000'000; }
     std::uint64_t cyclesPerSecond() const override { return 1'000'000'000; }
     LocalTime localTime() override;
+    void sleep(std::uint32_t ms) override { now_ms_ += ms; }
 
 private:
     std::uint64_t now_ms_ = 0;
@@ -104,11 +107,31 @@ public:
     void requestRaise() override {}
     void pumpEvents(WindowEvents&) override {}
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
-    PixelRect desktopBounds() const override { return {0, 0, 1920, 1080}; }
+    PixelRect displayBounds() const override { return {0, 0, 1920, 1080}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }
     void place(PixelRect clientArea) override { clientArea_ = clientArea; }
     PixelRect clientArea() const override { return clientArea_; }
     bool isActive() const override { return true; }
+    void setFullScreenStyle(bool fullScreen) override {
+        if (fullScreen) clientArea_ = displayBounds();
+    }
+    bool hasDisplayMode(std::int32_t width, std::int32_t height,
+                        std::int32_t bitsPerPixel) const override {
+        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
+    }
+    DisplayChange changeDisplayMode(std::int32_t, std::int32_t, std::int32_t) override {
+        return DisplayChange::success;
+    }
+    void restoreDisplayMode() override {}
+    void setMenu(const MenuBar&) override {}
+    std::int32_t menuBarHeight() const override { return 0; }
+    void setMenuBarShown(bool) override {}
+    void destroy() override {}
+    PixelPoint cursorPosition() const override { return {}; }
+    void moveCursor(PixelPoint) override {}
+    void showCursor(bool) override {}
+    void placeTextInput(PixelPoint) override {}
+    void closeTextInput() override {}
 
 private:
     std::ostream& out_;
@@ -136,6 +159,9 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
+    p.surfaces = std::make_unique<KeptSurfaces>(32);
+    p.keyboard = std::make_unique<HeadlessKeyboard>();
+    p.pads = std::make_unique<HeadlessPads>();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
     p.dialogs = std::make_unique<AcceptingDialogs>();
     return p;

@@ -1,6 +1,7 @@
 // The real platform over SDL2: the main window with its event pump, a
 // presenter that draws through SDL's software renderer (the device for
-// pictures in plain memory), and SDL's message boxes.
+// pictures in plain memory), the accelerated device, SDL's message boxes,
+// the keyboard and the pads.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -10,74 +11,32 @@
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
+#include "platform/real/sdl_input.h"
+#include "platform/real/sdl_real.h"
 
 namespace korvex::platform {
 namespace {
 
 constexpr const char* kCaption = "Halvoran";
 
-// SDL's video subsystem, the main window and its renderer; shared by the
-// window, the presenter and the message boxes, released with the last one.
-class SdlVideo {
-public:
-    SdlVideo(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
-    ~SdlVideo() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();  // also lets go of SDL's system bus connection
-    }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
+bool isAltEnter(const SDL_KeyboardEvent& key) {
+    return (key.keysym.mod & KMOD_ALT) &&
+           (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
 
-    SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
-
-    // Uploads a rectangle of the kept picture and shows the whole of it at
-    // the top left of the client area, the rest black.
-    void show(const RgbImage& kept, PixelRect rect) {
-        if (!texture_ || textureWidth_ != kept.width || textureHeight_ != kept.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
-            textureWidth_ = kept.width;
-            textureHeight_ = kept.height;
-            rect = {0, 0, kept.width, kept.height};
-        }
-        if (!texture_) return;
-        if (rect.width > 0 && rect.height > 0) {
-            SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
-            const std::uint32_t* first =
-                kept.pixels.data() + static_cast<std::size_t>(rect.y) * kept.width + rect.x;
-            SDL_UpdateTexture(texture_, &area, first, kept.width * 4);
-        }
-        repaint();
-    }
-
-    // Draws the client area again from the texture (black without one).
-    void repaint() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_) {
-            SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
-            SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
-        }
-        SDL_RenderPresent(renderer_);
-    }
-
-private:
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
-};
+bool isAltF4(const SDL_KeyboardEvent& key) {
+    return (key.keysym.mod & KMOD_ALT) && key.keysym.sym == SDLK_F4;
+}
 
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(std::shared_ptr<SdlVideo> video)
-        : video_(std::move(video)), raiseEvent_(SDL_RegisterEvents(1)) {}
+    SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
+        : video_(std::move(video)),
+          buttons_(std::move(buttons)),
+          raiseEvent_(SDL_RegisterEvents(1)) {}
 
     void show() override {
+        if (destroyed_) return;
         SDL_ShowWindow(video_->window());
         SDL_RaiseWindow(video_->window());  // the new main window is given the focus
         video_->repaint();
@@ -92,59 +51,31 @@ public:
     }
 
     void setTitle(std::string_view title) override {
-        SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
+        if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
     }
 
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == raiseEvent_) {
-                if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
-                    SDL_RestoreWindow(video_->window());
-                    SDL_RaiseWindow(video_->window());
-                }
-            } else if (event.type == SDL_QUIT) {
-                receiver.windowClosed();
-            } else if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: receiver.windowClosed(); break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        video_->repaint();
-                        receiver.windowExposed();
-                        break;
-                    default: break;
-                }
-            }
-        }
+        while (!destroyed_ && SDL_PollEvent(&event))
+            dispatch(event, receiver);
     }
 
     PixelRect desktopArea() const override {
         SDL_Rect r{0, 0, 640, 480};
-        int display = SDL_GetWindowDisplayIndex(video_->window());
-        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) {
-            SDL_GetDisplayBounds(0, &r);
-        }
+        if (SDL_GetDisplayUsableBounds(displayIndex(), &r) != 0) SDL_GetDisplayBounds(0, &r);
         return {r.x, r.y, r.w, r.h};
     }
 
-    PixelRect desktopBounds() const override {
-        SDL_DisplayMode mode;
-        int display = SDL_GetWindowDisplayIndex(video_->window());
-        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
-            return {0, 0, 640, 480};
-        SDL_Rect r{0, 0, mode.w, mode.h};
-        SDL_GetDisplayBounds(display < 0 ? 0 : display, &r);
-        return {r.x, r.y, mode.w, mode.h};
+    PixelRect displayBounds() const override {
+        SDL_Rect r{0, 0, 640, 480};
+        SDL_GetDisplayBounds(displayIndex(), &r);
+        return {r.x, r.y, r.w, r.h};
     }
 
-    std::int32_t desktopBitsPerPixel() const override {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
-        int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
-        return bits == 24 ? 32 : bits;  // X11 reports its 32-bit visuals as depth 24
-    }
+    std::int32_t desktopBitsPerPixel() const override { return platform::desktopBitsPerPixel(); }
 
     void place(PixelRect clientArea) override {
+        if (destroyed_) return;
         SDL_SetWindowSize(video_->window(), clientArea.width, clientArea.height);
         SDL_SetWindowPosition(video_->window(), clientArea.x, clientArea.y);
         video_->repaint();
@@ -158,12 +89,118 @@ public:
     }
 
     bool isActive() const override {
-        return (SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        return !destroyed_ && (SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
+    void setFullScreenStyle(bool fullScreen) override {
+        if (!destroyed_) video_->setFullScreen(fullScreen);
+    }
+
+    // Full screen shows the screen at its own size scaled into the display,
+    // so every size exists at the desktop's depth; the monitor's own mode is
+    // never changed.
+    bool hasDisplayMode(std::int32_t width, std::int32_t height,
+                        std::int32_t bitsPerPixel) const override {
+        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
+    }
+    DisplayChange changeDisplayMode(std::int32_t, std::int32_t, std::int32_t) override {
+        return DisplayChange::success;
+    }
+    void restoreDisplayMode() override {}
+
+    void setMenu(const MenuBar& menu) override { menu_ = menu; }
+    std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
+    void setMenuBarShown(bool shown) override {
+        video_->setMenuBarShown(shown);
+        if (!destroyed_) video_->repaint();
+    }
+
+    void destroy() override {
+        if (destroyed_) return;
+        destroyed_ = true;
+        SDL_HideWindow(video_->window());
+    }
+
+    PixelPoint cursorPosition() const override {
+        PixelPoint p;
+        SDL_GetMouseState(&p.x, &p.y);
+        return p;
+    }
+    void moveCursor(PixelPoint client) override {
+        SDL_WarpMouseInWindow(video_->window(), client.x, client.y);
+    }
+    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void placeTextInput(PixelPoint client) override {
+        SDL_Rect where{client.x, client.y, 1, 1};
+        SDL_SetTextInputRect(&where);
+    }
+    void closeTextInput() override { SDL_ClearComposition(); }
+
 private:
+    int displayIndex() const {
+        int index = SDL_GetWindowDisplayIndex(video_->window());
+        return index < 0 ? 0 : index;
+    }
+
+    void dispatchWindowEvent(const SDL_WindowEvent& window, WindowEvents& receiver) {
+        switch (window.event) {
+            case SDL_WINDOWEVENT_CLOSE: receiver.windowClosed(); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                video_->repaint();
+                receiver.windowExposed();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: receiver.windowActivated(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: receiver.windowActivated(false); break;
+            case SDL_WINDOWEVENT_MAXIMIZED: receiver.windowSized(true); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: receiver.windowSized(false); break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: receiver.displaySettingsChanged(); break;
+            default: break;
+        }
+    }
+
+    void dispatch(const SDL_Event& event, WindowEvents& receiver) {
+        if (event.type == raiseEvent_) {
+            if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
+                SDL_RestoreWindow(video_->window());
+                SDL_RaiseWindow(video_->window());
+            }
+            return;
+        }
+        switch (event.type) {
+            case SDL_QUIT: receiver.endRequested(); break;
+            case SDL_WINDOWEVENT: dispatchWindowEvent(event.window, receiver); break;
+            case SDL_DISPLAYEVENT: receiver.displaySettingsChanged(); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: video_->loseTextures(); break;
+            case SDL_KEYDOWN:
+                if (isAltEnter(event.key)) {
+                    if (!event.key.repeat) receiver.altEnterPressed();
+                } else if (isAltF4(event.key)) {
+                    // Also where no window manager turns Alt+F4 into a close request.
+                    if (!event.key.repeat) receiver.windowClosed();
+                } else {
+                    dispatchInputEvent(event, receiver, *buttons_);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (video_->fullScreen()) receiver.fullScreenPointer(event.motion.y, false);
+                dispatchInputEvent(event, receiver, *buttons_);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (video_->fullScreen() && event.button.button == SDL_BUTTON_LEFT) {
+                    receiver.fullScreenPointer(event.button.y, true);
+                }
+                dispatchInputEvent(event, receiver, *buttons_);
+                break;
+            default: dispatchInputEvent(event, receiver, *buttons_); break;
+        }
+    }
+
     std::shared_ptr<SdlVideo> video_;
-    Uint32 raiseEvent_;
+    std::shared_ptr<DispatchedState> buttons_;
+    MenuBar menu_;
+    bool destroyed_ = false;
+    Uint32 raiseEvent_;  // a second copy's request to come to the front
 };
 
 class SdlPresenter final : public Presenter {
@@ -181,50 +218,6 @@ private:
     RgbImage shown_;
 };
 
-class SdlBoxes final : public MessageBoxes {
-public:
-    explicit SdlBoxes(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
-
-    BoxAnswer show(BoxKind kind, BoxButtons buttons, std::string_view caption,
-                   std::string_view text) override {
-        // The first button answers Enter, the last one Escape.
-        std::vector<SDL_MessageBoxButtonData> data;
-        auto add = [&](BoxAnswer answer, const char* label) {
-            data.push_back({0, static_cast<int>(answer), label});
-        };
-        if (buttons == BoxButtons::ok) {
-            add(BoxAnswer::ok, "OK");
-        } else {
-            add(BoxAnswer::yes, "はい");
-            add(BoxAnswer::no, "いいえ");
-            if (buttons == BoxButtons::yesNoCancel) add(BoxAnswer::cancel, "キャンセル");
-        }
-        data.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        std::string captionText(caption), bodyText(text);
-        SDL_MessageBoxData box{};
-        box.flags = kind == BoxKind::warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-        box.window = nullptr;  // centred on the display: SDL places child boxes off the parent
-        box.title = captionText.c_str();
-        box.message = bodyText.c_str();
-        box.numbuttons = static_cast<int>(data.size());
-        box.buttons = data.data();
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            // No box could be shown: the message still reaches the terminal.
-            std::cerr << "korvex: " << captionText << ": " << bodyText << "\n";
-            return defaultAnswer(buttons);
-        }
-        // A box closed without a button answers as Escape does.
-        if (pressed < 0) pressed = data.back().buttonid;
-        video_->repaint();
-        return static_cast<BoxAnswer>(pressed);
-    }
-
-private:
-    std::shared_ptr<SdlVideo> video_;
-};
-
 // SDL falls back to drivers that show nothing when there is no display;
 // those count only when SDL_VIDEODRIVER asks for them by name.
 bool initVideo(std::string& error) {
@@ -234,6 +227,8 @@ bool initVideo(std::string& error) {
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // Closing the window asks first: it must not end the program by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -249,6 +244,13 @@ bool initVideo(std::string& error) {
 
 }  // namespace
 
+std::int32_t desktopBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
+    int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return bits == 24 ? 32 : bits;  // X11 reports its 32-bit visuals as depth 24
+}
+
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
     SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -258,21 +260,23 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    auto video = std::make_shared<SdlVideo>(window, nullptr);
+    if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window, renderer);
+    SDL_StartTextInput();
 
+    auto buttons = std::make_shared<DispatchedState>();
     Platform p;
     p.clock = makeSystemClock();
     p.measuringClock = makeSystemClock();
-    p.boxes = std::make_unique<SdlBoxes>(video);
-    p.window = std::make_unique<SdlWindow>(video);
+    p.boxes = makeSdlBoxes(video);
+    p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
+    p.surfaces = makeSdlSurfaces(video, desktopBitsPerPixel());
+    p.keyboard = makeSdlKeyboard(buttons);
+    p.pads = makeSdlGamePads();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
     p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

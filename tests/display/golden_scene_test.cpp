@@ -265,9 +265,10 @@ std::vector<std::uint32_t> fadeThroughFrames(const std::string& source, std::int
     std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
                                game.root() / "parts" / "sysfont.bmp");
     std::filesystem::path frames = game.root() / "frames";
-    std::string command = std::string(KORVEX_BINARY_DIR) + "/korvex --headless --dump-frames '" +
-                          frames.string() + "' '" + game.root().string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    testing::TestRuntime test(game.root());  // the plain-memory device: 8-bit screens stay 8-bit
+    RunOptions options;
+    options.dumpFrames = frames;
+    EXPECT_EQ(test.runtime().run(options), kExitNormal);
     std::vector<std::uint32_t> values;
     std::int32_t previousNumber = -1;
     for (const auto& file : dumpedFrames(frames)) {

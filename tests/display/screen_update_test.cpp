@@ -241,10 +241,10 @@ TEST(WindowRect, IsCentredAndNeverAtNegativeCoordinates) {
     DisplayState s;
     s.screenWidth = 800;
     s.screenHeight = 600;
-    EXPECT_EQ(windowRect(s, {0, 0, 1920, 1040}).x, 560);
-    EXPECT_EQ(windowRect(s, {0, 0, 1920, 1040}).y, 220);
+    EXPECT_EQ(windowRect(s, {0, 0, 1920, 1040}, 0).x, 560);
+    EXPECT_EQ(windowRect(s, {0, 0, 1920, 1040}, 0).y, 220);
     s.zoom = 2;
-    platform::PixelRect r = windowRect(s, {0, 0, 1280, 1000});
+    platform::PixelRect r = windowRect(s, {0, 0, 1280, 1000}, 0);
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.y, 0);
     EXPECT_EQ(r.width, 1600);

@@ -34,5 +34,18 @@ TEST(HeadlessPlatform, VirtualClockAdvancesPerReading) {
     EXPECT_EQ(t.millisecond, 3);
 }
 
+// Headless runs never read the desktop: no key, button or toggle is down
+// and no pad is connected.
+TEST(HeadlessPlatform, HoldsNoKeyAndConnectsNoPad) {
+    std::ostringstream out;
+    Platform p = makeHeadlessPlatform(out);
+    for (int code = 0; code < 256; ++code)
+        EXPECT_FALSE(p.keyboard->isDown(static_cast<std::uint8_t>(code))) << code;
+    EXPECT_FALSE(p.keyboard->scrollLockOn());
+    EXPECT_EQ(p.pads->count(), 0);
+    EXPECT_FALSE(p.pads->read(0));
+    EXPECT_FALSE(p.pads->read(1));
+}
+
 }  // namespace
 }  // namespace korvex::platform

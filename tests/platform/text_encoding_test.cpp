@@ -31,5 +31,20 @@ TEST(TextEncoding, InvalidBytes) {
     EXPECT_EQ(sjis("情報"), "\x8F\xEE\x95\xF1");
 }
 
+TEST(TextEncoding, SingleCharacters) {
+    const std::pair<std::uint16_t, std::optional<char32_t>> cases[] = {
+        {0x41, U'A'},           {0x5C, U'\\'},
+        {0xB1, U'\uFF71'},      {0x82A0, U'あ'},
+        {0x8160, U'\uFF5E'},    {0x8740, U'①'},
+        {0xED40, U'\u7E8A'},    {0x80, std::nullopt},
+        {0xA0, std::nullopt},   {0xFD, std::nullopt},
+        {0x817F, std::nullopt}, {0x8100, std::nullopt},  // a lead byte without its trail byte
+        {0x81, std::nullopt},                            // a lead byte alone
+    };
+    for (auto [code, character] : cases) {
+        EXPECT_EQ(sjisCharacter(code), character) << std::hex << code;
+    }
+}
+
 }  // namespace
 }  // namespace korvex::platform

@@ -58,6 +58,12 @@ TEST(CommandLine, DiscAndRegistration) {
     EXPECT_TRUE(parseCommandLine({"--unregister"}).unregister);
 }
 
+TEST(CommandLine, MenuCommandsInOrder) {
+    CommandLine line = parseCommandLine({"--menu", "40004,40027", "--menu", "40002"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.menuCommands, (std::vector<std::int32_t>{40004, 40027, 40002}));
+}
+
 TEST(CommandLine, Errors) {
     for (auto args : std::vector<std::vector<std::string>>{{"--disc"},
                                                            {"--register"},
@@ -65,6 +71,10 @@ TEST(CommandLine, Errors) {
                                                            {"--register", "g", "--inst-mode", "-1"},
                                                            {"--inst-mode", "2"},
                                                            {"--register", "g", "--unregister"},
+                                                           {"--menu"},
+                                                           {"--menu", "40004,"},
+                                                           {"--menu", "x"},
+                                                           {"--menu", "99999"},
                                                            {"--max-turns"},
                                                            {"--max-turns", "0"},
                                                            {"--max-turns", "x"},

@@ -91,6 +91,7 @@ public:
     std::uint64_t cycles() override { return std::uint64_t{last_} * 3; }
     std::uint64_t cyclesPerSecond() const override { return 3000; }
     platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t ms) override { last_ += ms; }
 
 private:
     std::deque<std::uint32_t> ms_;
@@ -181,6 +182,7 @@ public:
     std::uint64_t cycles() override { return 0; }
     std::uint64_t cyclesPerSecond() const override { return 1000; }
     platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t) override {}
 
 private:
     std::atomic<int> readings_{0};

@@ -13,6 +13,7 @@ public:
     std::uint64_t cycles() override { return cycleCount; }
     std::uint64_t cyclesPerSecond() const override { return 1'500'000'000; }
     platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t t) override { ms += t; }
 };
 
 TEST(GameClock, StandsStillWhileFrozen) {

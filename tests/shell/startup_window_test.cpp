@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "shell/registry.h"
 #include "support/png_image.h"
+#include "support/real_window.h"
 #include "support/test_game.h"
 #include "support/xvfb.h"
 
@@ -30,21 +31,13 @@ again:
     call goto @again
 )";
 
-class StartupWindow : public ::testing::Test {
+class StartupWindow : public testing::RealWindowTest {
 protected:
     void SetUp() override {
-        if (!testing::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-        if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0) {
-            GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
-        }
-        xvfb_ = std::make_unique<Xvfb>();
-        ASSERT_TRUE(xvfb_->running());
-        std::filesystem::create_directories(game_.root() / "parts");
-        std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
-                                   game_.root() / "parts" / "sysfont.bmp");
-        std::filesystem::create_directories(game_.root() / "save");
+        RealWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         game_.writeScript("autoexec", kGame);
-        std::filesystem::remove(platform::userRegistryFile());
+        std::filesystem::remove(platform::userRegistryFile());  // not installed
     }
     std::unique_ptr<Program> start() {
         return std::make_unique<Program>(
@@ -62,8 +55,6 @@ protected:
         return !std::filesystem::exists(game_.root() / "save" / "Halvoran.cfg") &&
                !std::filesystem::exists(platform::userRegistryFile());
     }
-    TempGame game_;
-    std::unique_ptr<Xvfb> xvfb_;
 };
 
 TEST_F(StartupWindow, WithoutARegistryKeyTheDialogComesFirstAndEnterStartsTheGame) {
@@ -83,6 +74,9 @@ TEST_F(StartupWindow, WithoutARegistryKeyTheDialogComesFirstAndEnterStartsTheGam
     ASSERT_NE(main, 0u);
     EXPECT_TRUE(xvfb_->waitViewable(main));
     ASSERT_TRUE(xvfb_->closeWindow(main));
+    unsigned long question = xvfb_->findWindow("^Halvoran for Win32$");
+    ASSERT_NE(question, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(question) + " Return");
     EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
     EXPECT_TRUE(nothingWritten());  // still no key: nothing is saved
 }

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "shell/registry.h"
 #include "support/png_image.h"
-#include "support/test_game.h"
-#include "support/xvfb.h"
+#include "support/real_window.h"
 
 namespace korvex {
 namespace {
@@ -42,36 +40,9 @@ loop:
     call goto
 )";
 
-class RealWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!testing::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-        if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0) {
-            GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
-        }
-        xvfb_ = std::make_unique<Xvfb>();
-        ASSERT_TRUE(xvfb_->running());
-        // The system font the screen loads; without it a box would wait.
-        std::filesystem::create_directories(game_.root() / "parts");
-        std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
-                                   game_.root() / "parts" / "sysfont.bmp");
-        // Installed, with the save folder the settings file is written to,
-        // so that neither the start-up dialog nor a warning box waits.
-        std::filesystem::create_directories(game_.root() / "save");
-        ASSERT_TRUE(registerGame(*platform::makeRegistryFile(platform::userRegistryFile()),
-                                 game_.root(), 3));
-    }
-    std::unique_ptr<Program> start(const std::vector<std::string>& options) {
-        std::vector<std::string> args{std::string(KORVEX_BINARY_DIR) + "/korvex"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.push_back(game_.root().string());
-        return std::make_unique<Program>(xvfb_->display(), args);
-    }
-    TempGame game_;
-    std::unique_ptr<Xvfb> xvfb_;
-};
+class RealWindow : public testing::RealWindowTest {};
 
-TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesLikeTheGameEnding) {
+TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesAfterAsking) {
     game_.writeScript("autoexec", kScene);
     std::filesystem::path shot = game_.root() / "final.png";
     auto korvex = start({"--final-screenshot", shot.string()});
@@ -89,7 +60,17 @@ TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesLikeTheGameEndi
     EXPECT_EQ(screen->at(r.x + 200, r.y + 120), 0x3366CCu);
     EXPECT_EQ(screen->at(r.x - 2, r.y + 120), 0u);  // outside the window
 
+    // Closing asks first: Escape is the box's Cancel, and the game goes on;
+    // Enter is OK, and the game ends.
     ASSERT_TRUE(xvfb_->closeWindow(window));
+    unsigned long question = xvfb_->findWindow("^Halvoran for Win32$");
+    ASSERT_NE(question, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(question) + " Escape");
+    EXPECT_EQ(korvex->wait(1s), std::nullopt);
+    ASSERT_TRUE(xvfb_->closeWindow(window));
+    question = xvfb_->findWindow("^Halvoran for Win32$");
+    ASSERT_NE(question, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(question) + " Return");
     EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
     std::optional<platform::RgbImage> final = testing::readPngFile(shot);
     ASSERT_TRUE(final);

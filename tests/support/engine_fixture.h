@@ -3,6 +3,7 @@
 // temporary game folder: for tests that need to look inside the engine.
 #include <gtest/gtest.h>
 
+#include "graphics/graphics.h"
 #include "graphics/text_builtins.h"
 #include "script/accessors.h"
 #include "script/control_builtins.h"
@@ -20,10 +21,11 @@ struct TestEngine {
         host.engine = &engine;
         registerControlBuiltins(engine.builtins);
         registerTimeBuiltins(engine.builtins);
-        registerTextBuiltins(engine.builtins);
+        registerTextBuiltins(engine.builtins, graphics);
     }
     TempGame game;
     FakeHost host;
+    Graphics graphics;  // print draws nothing without fonts
     Engine engine;
 };
 

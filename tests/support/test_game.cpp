@@ -50,17 +50,18 @@ void TempGame::writeScript(std::string_view name, std::string_view source) const
 
 // The start-up's device steps without its settings: no registry, no
 // settings file, no dialog.
-TestRuntime::TestRuntime(const std::filesystem::path& folder)
+TestRuntime::TestRuntime(const std::filesystem::path& folder, bool directDraw)
     : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {
+    runtime_.display().state.ddMode = directDraw ? 1 : 0;
     runtime_.chooseStartupFont();
     runtime_.detectProcessor();
-    runtime_.startScreen();
 }
 
 ExitStatus TestRuntime::run(long maxTurns) {
     RunOptions options;
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
+    options.menuCommands = menuCommands;
     return runtime_.run(options);
 }
 

@@ -35,16 +35,20 @@ private:
     std::filesystem::path root_;
 };
 
-// A headless runtime over a game folder; boxes and titles are recorded.
+// A headless runtime over a game folder; boxes and titles are recorded. It
+// presents through the plain-memory device, so that screens keep the depth
+// their script asks for, unless `directDraw` chooses the accelerated one.
 class TestRuntime {
 public:
-    explicit TestRuntime(const std::filesystem::path& folder);
+    explicit TestRuntime(const std::filesystem::path& folder, bool directDraw = false);
 
     Runtime& runtime() { return runtime_; }
     Engine& engine() { return runtime_.engine(); }
     ExitStatus run(long maxTurns = 1'000'000);
     // Off: no screen updates, so that the screen stays as the scripts left it.
     bool screenUpdates = true;
+    // Menu commands issued after the first turn, as --menu does.
+    std::vector<std::int32_t> menuCommands;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 

@@ -1,6 +1,8 @@
 #include "support/xvfb.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -181,6 +183,48 @@ CoveringWindow::~CoveringWindow() {
     Display* x = static_cast<Display*>(display_);
     XDestroyWindow(x, window_);
     XCloseDisplay(x);
+}
+
+bool Xvfb::bindKeysym(unsigned long keysym) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    bool bound = false;
+    for (int code = last; code >= first && map && !bound; --code) {
+        if (map[(code - first) * perCode] != NoSymbol) continue;  // a key in use
+        KeySym symbol = keysym;
+        XChangeKeyboardMapping(x, code, 1, &symbol, 1);
+        bound = true;
+    }
+    if (map) XFree(map);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return bound;
+}
+
+// Scroll Lock is bound to Mod3, which the usual keyboard maps leave free.
+bool Xvfb::lockScrollLock() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XModifierKeymap* map = XGetModifierMapping(x);
+    map = XInsertModifiermapEntry(map, XKeysymToKeycode(x, XK_Scroll_Lock), Mod3MapIndex);
+    bool ok = XSetModifierMapping(x, map) == MappingSuccess;
+    XFreeModifiermap(map);
+    ok = ok && XkbLockModifiers(x, XkbUseCoreKbd, Mod3Mask, Mod3Mask);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return ok;
+}
+
+bool Xvfb::scrollLockLocked() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XkbStateRec state{};
+    XkbGetState(x, XkbUseCoreKbd, &state);
+    XCloseDisplay(x);
+    return (state.locked_mods & Mod3Mask) != 0;
 }
 
 Program::Program(const std::string& display, const std::vector<std::string>& args) {

@@ -44,6 +44,15 @@ public:
     bool closeWindow(unsigned long window) const;
     // True when `upper` is above `lower` among the top-level windows.
     bool isAbove(unsigned long upper, unsigned long lower) const;
+    // Gives a keysym a key of its own, so that xdotool can press it as it
+    // is. (For a keysym without a key xdotool binds one only for the moment
+    // of the press, and the program may look the press up after that.)
+    bool bindKeysym(unsigned long keysym) const;
+    // Binds Scroll Lock to a modifier of its own and locks it on, as a
+    // desktop whose Scroll Lock is toggled on has it.
+    bool lockScrollLock() const;
+    // True while the modifier Scroll Lock is bound to is locked.
+    bool scrollLockLocked() const;
 
 private:
     pid_t pid_ = -1;

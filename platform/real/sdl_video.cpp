@@ -1,0 +1,130 @@
+#include "platform/real/sdl_video.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "platform/picture_placement.h"
+
+namespace korvex::platform {
+
+SdlVideo::~SdlVideo() {
+    dropTexture();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();  // also lets go of SDL's system bus connection
+}
+
+void SdlVideo::dropTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
+bool SdlVideo::useAcceleratedRenderer(bool accelerated) {
+    if (accelerated == accelerated_ && renderer_) return true;
+    dropTexture();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+    if (accelerated && vsync_) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    accelerated_ = accelerated && renderer_;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return accelerated_ == accelerated;
+}
+
+void SdlVideo::setVsync(bool wait) {
+    vsync_ = wait;
+    if (accelerated_) SDL_RenderSetVSync(renderer_, wait ? 1 : 0);
+}
+
+// Under X11 only a window manager that follows the extended hints makes a
+// window full screen; without one (a bare X server) the window covers the
+// display by its own size and place.
+bool SdlVideo::windowManagerDoesFullScreen() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* x = info.info.x11.display;
+    Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+void SdlVideo::setFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    fullScreen_ = fullScreen;
+    if (fullScreen) {
+        ownFullScreen_ = !windowManagerDoesFullScreen();
+        if (ownFullScreen_) {
+            SDL_Rect bounds;
+            int index = SDL_GetWindowDisplayIndex(window_);
+            SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        SDL_RaiseWindow(window_);
+    } else if (ownFullScreen_) {
+        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    repaint();
+}
+
+void SdlVideo::show(const RgbImage& kept, PixelRect rect) {
+    if (!texture_ || textureWidth_ != kept.width || textureHeight_ != kept.height) {
+        dropTexture();
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kept.width, kept.height);
+        textureWidth_ = kept.width;
+        textureHeight_ = kept.height;
+        rect = {0, 0, kept.width, kept.height};
+    }
+    if (!texture_) return;
+    if (rect.width > 0 && rect.height > 0) {
+        SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+        const std::uint32_t* first =
+            kept.pixels.data() + static_cast<std::size_t>(rect.y) * kept.width + rect.x;
+        SDL_UpdateTexture(texture_, &area, first, kept.width * 4);
+    }
+    repaint();
+}
+
+PixelRect SdlVideo::picturePlace() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return placePicture(width, height, textureWidth_, textureHeight_, fullScreen_,
+                        fullScreen_ ? 0 : menuBarHeight_);
+}
+
+void SdlVideo::repaint() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        PixelRect p = picturePlace();
+        SDL_Rect place{p.x, p.y, p.width, p.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    }
+    if (drawMenuBar && (!fullScreen_ || menuBarShown_)) drawMenuBar();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlVideo::loseTextures() {
+    dropTexture();
+    texturesLost_ = true;
+}
+
+}  // namespace korvex::platform

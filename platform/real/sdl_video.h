@@ -1,0 +1,77 @@
+#pragma once
+// SDL's video side of the real platform: the main window, its one renderer
+// (SDL's software renderer for the plain-memory device, an accelerated one
+// for the accelerated device), the texture that holds what was last shown,
+// full screen and the drawing of the client area. Shared by the window, both
+// devices and the message boxes; released with the last of them.
+#include <SDL2/SDL.h>
+
+#include <functional>
+
+#include "platform/presenter.h"
+
+namespace korvex::platform {
+
+class SdlVideo {
+public:
+    SdlVideo(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Replaces the renderer: an accelerated one (with vsync as set) or SDL's
+    // software renderer. False, with the software renderer kept or made
+    // again, when the accelerated one cannot be made.
+    bool useAcceleratedRenderer(bool accelerated);
+    bool accelerated() const { return accelerated_; }
+    void setVsync(bool wait);
+
+    // The window covering the display above other windows, or back to its
+    // captioned style (the caller places it again).
+    void setFullScreen(bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
+    void setMenuBarShown(bool shown) { menuBarShown_ = shown; }
+    bool menuBarShown() const { return menuBarShown_; }
+    // The menu bar's height in window mode, 0 while the window has none.
+    std::int32_t menuBarHeight() const { return menuBarHeight_; }
+    void setMenuBarHeight(std::int32_t height) { menuBarHeight_ = height; }
+    // Draws the menu bar (and open menus) over the client area at every
+    // repaint; empty while there is none.
+    std::function<void()> drawMenuBar;
+
+    // Uploads a rectangle of a kept picture and repaints the client area.
+    void show(const RgbImage& kept, PixelRect rect);
+    // Draws the client area again from the texture (black without one).
+    void repaint();
+    // Where the picture lies in the client area now, and its size.
+    PixelRect picturePlace() const;
+    std::int32_t pictureWidth() const { return textureWidth_; }
+    std::int32_t pictureHeight() const { return textureHeight_; }
+
+    // The renderer lost its textures (a device reset): they are made again
+    // at the next show; the accelerated device reports the loss until then.
+    void loseTextures();
+    bool texturesLost() const { return texturesLost_; }
+    void restoreTextures() { texturesLost_ = false; }
+
+private:
+    void dropTexture();
+    bool windowManagerDoesFullScreen() const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool accelerated_ = false;
+    bool vsync_ = true;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool fullScreen_ = false;
+    bool ownFullScreen_ = false;  // covering the display ourselves: no window manager does it
+    bool menuBarShown_ = false;
+    std::int32_t menuBarHeight_ = 0;
+    bool texturesLost_ = false;
+};
+
+}  // namespace korvex::platform
