@@ -111,8 +111,8 @@ TEST_F(StartupRun, ANormalRunRewritesTheSettingsFileAndTheRegistryKey) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "title\tran\n");
     // The registry's (default) DirectX choices replace the file's; the
-    // joystick read as "on, to be opened" is written so.
-    EXPECT_EQ(settings(), rewrittenSettings("1", "1", "0", "1", "24"));
+    // joystick, on and to be opened, found no pad at the start-up's check.
+    EXPECT_EQ(settings(), rewrittenSettings("1", "1", "1", "1", "24"));
     EXPECT_EQ(registry(),
               "[software\\Vesk\\Halvoran]\nInstMode=3\nInstPath=" + game_.root().string() +
                   "\nDD_Mode=1\nDD_Memory=1\nDD_ColorDepth=24\nDS_Mode=1\n");
@@ -122,7 +122,7 @@ TEST_F(StartupRun, TheRegistryKeysDirectXChoicesWinOverTheFile) {
     writeRegistry("InstMode=3\nDD_Mode=0\nDD_Memory=2\nDD_ColorDepth=16\nDS_Mode=0\n");
     game_.writeFile("save/Halvoran.cfg", savedSettings());
     EXPECT_EQ(play().status, 0);
-    EXPECT_EQ(settings(), rewrittenSettings("0", "2", "0", "0", "16"));
+    EXPECT_EQ(settings(), rewrittenSettings("0", "2", "1", "0", "16"));
 }
 
 TEST_F(StartupRun, WithoutARegistryKeyTheFileIsReadButNeverWritten) {
