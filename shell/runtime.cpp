@@ -8,6 +8,7 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/effect_builtins.h"
 #include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
@@ -38,7 +39,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
           *platform_.clock, {}},
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
-             settings_,           display_.state,  {}} {
+             settings_,           display_.state,  {}},
+      events_(*platform_.window, *platform_.clock, clock_) {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -49,6 +51,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    registerEffectBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
     installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
@@ -74,6 +77,8 @@ void Runtime::detectProcessor() {
     clock_.useCycleCounter = counter;
     display_.state.stampsInCycles = counter;
     display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
+    graphics_.effectKernels = &chooseEffectKernels();
+    graphics_.processorHasMmx = cpu_.identification().hasMmx;
 }
 
 void Runtime::showMainWindow() { platform_.window->show(); }
@@ -122,7 +127,11 @@ ExitStatus Runtime::runMainLoop() {
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
 void Runtime::pumpMessages() {
-    if (mainWindow_.exists()) platform_.window->pumpEvents(mainWindow_);
+    if (mainWindow_.exists()) events_.pump(mainWindow_);
+}
+
+bool Runtime::waitForEvents(std::int32_t deadline) {
+    return mainWindow_.exists() && events_.waitUntil(deadline);
 }
 
 // A page-flipping full screen shows the desktop's surface while the box is
@@ -153,6 +162,11 @@ bool Runtime::updateScreen() {
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();
     return true;
+}
+
+std::optional<std::int32_t> Runtime::nextScreenUpdate(std::int32_t now) {
+    if (!options_.screenUpdates || !graphics_.screen) return std::nullopt;
+    return screenUpdateDue(display_, now);
 }
 
 void Runtime::dumpFrame() {

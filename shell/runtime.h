@@ -12,6 +12,7 @@
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
 #include "shell/environment_settings.h"
+#include "shell/event_pump.h"
 #include "shell/game_clock.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
@@ -94,10 +95,12 @@ public:
     std::int32_t gameClock() override { return clock_.gameClock(); }
     platform::LocalTime localTime() override;
     void pumpMessages() override;
+    bool waitForEvents(std::int32_t deadline) override;
     platform::BoxAnswer messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override;
     void setWindowTitle(std::string_view title) override;
     bool updateScreen() override;
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) override;
     void readMousePosition() override;
     void closeMainWindow() override;
 
@@ -119,6 +122,7 @@ private:
     Input input_;
     MainWindow mainWindow_{*this};
     RunOptions options_;
+    EventPump events_;
 };
 
 }  // namespace korvex

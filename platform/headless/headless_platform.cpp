@@ -106,6 +106,8 @@ public:
     void show() override {}
     void requestRaise() override {}
     void pumpEvents(WindowEvents&) override {}
+    bool canWait() const override { return false; }
+    bool waitForEvent(std::int32_t) override { return false; }
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
     PixelRect displayBounds() const override { return {0, 0, 1920, 1080}; }
     std::int32_t desktopBitsPerPixel() const override { return 32; }

@@ -4,9 +4,11 @@
 // the keyboard and the pads.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
@@ -58,6 +60,15 @@ public:
         SDL_Event event;
         while (!destroyed_ && SDL_PollEvent(&event))
             dispatch(event, receiver);
+    }
+
+    bool canWait() const override { return true; }
+    // The event stays queued (no event structure to move it into).
+    bool waitForEvent(std::int32_t timeout_us) override {
+        if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
+        // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
+        std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
+        return SDL_WaitEventTimeout(nullptr, 0) == 1;
     }
 
     PixelRect desktopArea() const override {
