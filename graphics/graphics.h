@@ -10,6 +10,7 @@
 
 #include "graphics/composition_settings.h"
 #include "graphics/dither_matrix.h"
+#include "graphics/effect_kernels.h"
 #include "graphics/frame.h"
 #include "graphics/screen.h"
 #include "graphics/system_palette.h"
@@ -44,6 +45,13 @@ struct Graphics {
 
     // Built at start-up (buildDitherMatrix); all zero until then.
     DitherMatrix ditherMatrix{};
+
+    // The row loops of the transitions and the blur, chosen for the
+    // processor at start-up (chooseEffectKernels); the plain set until then.
+    const EffectKernels* effectKernels = &portableEffectKernels();
+    // Whether the processor has MMX: the 16-bit mask fade then weights every
+    // pixel by its own mask byte instead of every pair by the first's.
+    bool processorHasMmx = false;
 
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;
