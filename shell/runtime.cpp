@@ -24,6 +24,7 @@
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
 #include "shell/input_builtins.h"
+#include "shell/settings_file.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -62,9 +63,6 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerScreenBuiltin(engine_.builtins, display_);
     registerMediaBuiltins(engine_.builtins, media_);
     graphics_.text.fonts = platform_.fonts.get();
-    chooseStartupFont();
-    // The game clock's source is chosen before any task runs.
-    detectProcessor();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
@@ -76,14 +74,26 @@ void Runtime::chooseStartupFont() {
     }
 }
 
+// The counter's rate comes from the platform, so the clock and the frame
+// statistics never wait for the measurement.
 void Runtime::detectProcessor() {
-    detectCpu(cpu_, *platform_.clock);
-    clock_.useCycleCounter = cpu_.hasTsc;
-    clock_.cpuClockHz = cpu_.cpuClockHz;
-    display_.state.stampsInCycles = cpu_.hasTsc;
-    display_.state.cpuClockHz = cpu_.cpuClockHz;
+    cpu_.detect(*platform_.measuringClock);
+    bool counter = cpu_.identification().hasTsc;
+    clock_.useCycleCounter = counter;
+    display_.state.stampsInCycles = counter;
+    display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
     graphics_.effectKernels = &chooseEffectKernels();
-    graphics_.processorHasMmx = cpu_.hasMmx;
+    graphics_.processorHasMmx = cpu_.identification().hasMmx;
+}
+
+void Runtime::showMainWindow() { platform_.window->show(); }
+
+EnvironmentSettings Runtime::environment() {
+    return {display_.state, graphics_, soundSettings_, settings_};
+}
+
+void Runtime::saveSettings() {
+    writeSettingsFile(environment(), platform_.registry.get(), engine_);
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
@@ -105,6 +115,7 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    writeRunningMarker(environment());
     bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
         if (!commandsIssued) {
@@ -157,9 +168,6 @@ platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxBut
 }
 
 const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
-
-// The settings file is written by the start-up side's settings code.
-void Runtime::saveSettings() {}
 
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));

@@ -33,7 +33,24 @@ bool isAltF4(const SDL_KeyboardEvent& key) {
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
-        : video_(std::move(video)), buttons_(std::move(buttons)) {}
+        : video_(std::move(video)),
+          buttons_(std::move(buttons)),
+          raiseEvent_(SDL_RegisterEvents(1)) {}
+
+    void show() override {
+        if (destroyed_) return;
+        SDL_ShowWindow(video_->window());
+        SDL_RaiseWindow(video_->window());  // the new main window is given the focus
+        video_->repaint();
+    }
+
+    // SDL_PushEvent is the one SDL call made for any thread.
+    void requestRaise() override {
+        if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = raiseEvent_;
+        SDL_PushEvent(&event);
+    }
 
     void setTitle(std::string_view title) override {
         if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -153,6 +170,13 @@ private:
     }
 
     void dispatch(const SDL_Event& event, WindowEvents& receiver) {
+        if (event.type == raiseEvent_) {
+            if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
+                SDL_RestoreWindow(video_->window());
+                SDL_RaiseWindow(video_->window());
+            }
+            return;
+        }
         switch (event.type) {
             case SDL_QUIT: receiver.endRequested(); break;
             case SDL_WINDOWEVENT: dispatchWindowEvent(event.window, receiver); break;
@@ -187,6 +211,7 @@ private:
     std::shared_ptr<DispatchedState> buttons_;
     MenuBar menu_;
     bool destroyed_ = false;
+    Uint32 raiseEvent_;  // a second copy's request to come to the front
 };
 
 class SdlPresenter final : public Presenter {
@@ -239,8 +264,8 @@ std::int32_t desktopBitsPerPixel() {
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
-    SDL_Window* window =
-        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          640, 480, SDL_WINDOW_HIDDEN);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -251,13 +276,12 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    video->repaint();
-    SDL_RaiseWindow(window);  // the new main window is given the focus
     SDL_StartTextInput();
 
     auto buttons = std::make_shared<DispatchedState>();
     Platform p;
     p.clock = makeSystemClock();
+    p.measuringClock = makeSystemClock();
     p.boxes = makeSdlBoxes(video);
     p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
@@ -266,6 +290,7 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.pads = makeSdlGamePads();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
+    p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     p.audio = makeSdlAudioDevice();
     p.movieWindow = makeSdlMovieWindow();
     return p;

@@ -3,12 +3,10 @@
 // mouse button ends it. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "platform/media_encoding.h"
-#include "support/test_game.h"
-#include "support/xvfb.h"
+#include "support/real_window.h"
 
 namespace korvex {
 namespace {
@@ -53,21 +51,13 @@ constexpr const char* kScript = R"(
     call wait 100000
 )";
 
-TEST(MovieWindow, PicturesShowAtTwiceTheirSizeCentredAndTheRightButtonEndsTheMovie) {
-    if (!testing::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-    if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0) {
-        GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
-    }
-    testing::TempGame game;
-    std::filesystem::create_directories(game.root() / "parts");
-    std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
-                               game.root() / "parts" / "sysfont.bmp");
-    writeClip(game.root() / "movie" / "clip.avi");
-    game.writeScript("autoexec", kScript);
-    testing::Xvfb xvfb;
-    ASSERT_TRUE(xvfb.running());
-    testing::Program korvex(xvfb.display(),
-                            {std::string(KORVEX_BINARY_DIR) + "/korvex", game.root().string()});
+class MovieWindow : public testing::RealWindowTest {};
+
+TEST_F(MovieWindow, PicturesShowAtTwiceTheirSizeCentredAndTheRightButtonEndsTheMovie) {
+    writeClip(game_.root() / "movie" / "clip.avi");
+    game_.writeScript("autoexec", kScript);
+    auto korvex = start({});
+    testing::Xvfb& xvfb = *xvfb_;
     unsigned long window = xvfb.findWindow("^movie$");
     ASSERT_NE(window, 0u);
     platform::PixelRect r = xvfb.geometry(window);

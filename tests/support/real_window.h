@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for tests of the real main window: a private Xvfb server, a game
-// folder with the system font the screen loads, and the runtime started
-// against both. Skipped without Xvfb, xdotool or ImageMagick's import.
+// folder with the system font the screen loads, installed in the test's own
+// registry file, and the runtime started against both. Skipped without Xvfb, xdotool or
+// ImageMagick's import.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+#include "shell/registry.h"
 #include "support/test_game.h"
 #include "support/xvfb.h"
 
@@ -28,6 +31,11 @@ protected:
         std::filesystem::create_directories(game_.root() / "parts");
         std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
                                    game_.root() / "parts" / "sysfont.bmp");
+        // Installed, with the save folder the settings file is written to,
+        // so that neither the start-up dialog nor a warning box waits.
+        std::filesystem::create_directories(game_.root() / "save");
+        ASSERT_TRUE(registerGame(*platform::makeRegistryFile(platform::userRegistryFile()),
+                                 game_.root(), 3));
     }
     // The runtime with these options on the game folder.
     std::unique_ptr<Program> start(const std::vector<std::string>& options) {

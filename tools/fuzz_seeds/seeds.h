@@ -22,6 +22,7 @@ void addPictureSeeds(Corpus& corpus);                                         //
 void addScriptSeeds(Corpus& corpus, const std::filesystem::path& sourceDir);  // object_file
 void addSaveSeeds(Corpus& corpus);                                            // save_decode, fload
 void addStructuredSeeds(Corpus& corpus);  // drawing, sprites, screen_update
+void addTextSeeds(Corpus& corpus);        // text
 void addSoundSeeds(Corpus& corpus);       // wave_file, midi_file
 
 }  // namespace korvex::fuzz_seeds
