@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream discarded;
     korvex::Runtime runtime(korvex::platform::makeHeadlessPlatform(discarded), "/nonexistent");
     korvex::Engine& engine = runtime.engine();
+    // Lower memory limits than a game gets keep each run quick; reaching
+    // them is what matters here.
+    runtime.graphics().frameMemoryLimit = 64 << 20;
+    engine.dataFiles.memoryLimit = 16 << 20;
 
     auto task = std::make_unique<korvex::ScriptTask>(engine);
     task->object.privateBytes.assign(data, data + size);

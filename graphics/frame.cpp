@@ -39,16 +39,23 @@ void setPrimaryPixels(Frame& f) {
 }
 
 // The block: each row rounded down to whole words after adding 3, plus 32
-// bytes so that the pixels can start on a 16-byte boundary.
+// bytes so that the pixels can start on a 16-byte boundary; -1 when it would
+// exceed kMaxBlockBytes. Width and height are positive.
 std::int64_t blockBytes(const Frame& f) {
     std::int64_t row = (std::int64_t{f.bitsPerPixel / 8} * f.width + 3) & ~std::int64_t{3};
+    if (row > (kMaxBlockBytes - 32) / f.height) return -1;
     return row * f.height + 32;
 }
 
+// What the frame memory counter adds for a frame.
+std::int64_t countedBytes(const Frame& f) {
+    return (std::int64_t{f.bitsPerPixel} + 7) * f.height * f.width / 8;
+}
+
 // Obtains plain pixel memory for the record's size and depth. Leaves the
-// frame without pixels when the size is empty, the depth unsupported or the
-// allocation fails.
-void obtainPixels(Frame& f) {
+// frame without pixels when the size is empty, the depth unsupported, the
+// pixels would count more than bytesLeft or the allocation fails.
+void obtainPixels(Frame& f, std::int64_t bytesLeft) {
     f.kind = FrameKind::memoryFrame;
     f.bits = nullptr;
     f.block.reset();
@@ -56,14 +63,14 @@ void obtainPixels(Frame& f) {
     setMemoryMasks(f);
     if (f.width > 0 && f.height > 0 && isPixelDepth(f.bitsPerPixel)) {
         std::int64_t bytes = blockBytes(f);
-        if (bytes <= kMaxBlockBytes) {
+        if (bytes >= 0 && countedBytes(f) <= bytesLeft) {
             // Zeroed, so that a frame's first reads are the same on every run.
             f.block.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]());
         }
         if (f.block) {
             auto address = reinterpret_cast<std::uintptr_t>(f.block.get());
             f.bits = f.block.get() + ((16 - address % 16) % 16);
-            f.countedBytes = (std::int64_t{f.bitsPerPixel} + 7) * f.height * f.width / 8;
+            f.countedBytes = countedBytes(f);
         }
     }
     setPrimaryPixels(f);
@@ -71,7 +78,7 @@ void obtainPixels(Frame& f) {
 
 void obtainMemory(Graphics& graphics, Frame& f) {
     f.bitsPerPixel = f.requestedBitsPerPixel == 0 ? graphics.screenDepth : f.requestedBitsPerPixel;
-    obtainPixels(f);
+    obtainPixels(f, graphics.frameMemoryLimit - graphics.frameMemory);
     f.contentLost = 0;
     f.pictureName.clear();
     graphics.frameMemory += f.countedBytes;

@@ -10,6 +10,7 @@
 
 #include "graphics/composition_settings.h"
 #include "graphics/dither_matrix.h"
+#include "graphics/effect_kernels.h"
 #include "graphics/frame.h"
 #include "graphics/screen.h"
 #include "graphics/system_palette.h"
@@ -45,8 +46,19 @@ struct Graphics {
     // Built at start-up (buildDitherMatrix); all zero until then.
     DitherMatrix ditherMatrix{};
 
+    // The row loops of the transitions and the blur, chosen for the
+    // processor at start-up (chooseEffectKernels); the plain set until then.
+    const EffectKernels* effectKernels = &portableEffectKernels();
+    // Whether the processor has MMX: the 16-bit mask fade then weights every
+    // pixel by its own mask byte instead of every pair by the first's.
+    bool processorHasMmx = false;
+
     // Pixel bytes of all frames, for the statistics overlay.
     std::int64_t frameMemory = 0;
+    // Frames that would take frameMemory beyond this get no pixels, as when
+    // an allocation fails, so that a script making frames without end
+    // cannot take the machine's memory (512 full-screen 32-bit frames fit).
+    std::int64_t frameMemoryLimit = std::int64_t{1} << 30;
 
     // The screen the sprites are composed into (builtin 0x300); null until made.
     std::unique_ptr<Screen> screen;

@@ -1,6 +1,7 @@
 #include "graphics/text_drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <span>
@@ -62,6 +63,9 @@ struct GlyphView {
     const CachedGlyph& glyph;
     GlyphFormat format;
     std::size_t rowBytes() const { return platform::glyphRowBytes(format, glyph.metrics.width); }
+    const std::uint8_t* row(std::int32_t r) const {
+        return glyph.bits.data() + static_cast<std::size_t>(r) * rowBytes();
+    }
     // Coverage of glyph pixel (c, r): 0 or 1 for one bit, else its level.
     std::uint32_t at(std::int32_t c, std::int32_t r) const {
         const std::uint8_t* row = glyph.bits.data() + static_cast<std::size_t>(r) * rowBytes();
@@ -80,6 +84,23 @@ Span visible(Wide origin, std::int32_t size, std::int32_t limit, std::int32_t ma
     Wide to = std::min<Wide>(size, Wide{limit} + margin - origin);
     return {static_cast<std::int32_t>(from), static_cast<std::int32_t>(std::max(from, to))};
 }
+
+// The smallest rectangle around the pixels stored without putPixel. Marking
+// its two corners widens the screen's dirty rectangle (a bound per axis) as
+// marking every one of them would.
+struct StoredPixels {
+    std::int32_t lowX = std::numeric_limits<std::int32_t>::max(), highX = -1;
+    std::int32_t lowY = std::numeric_limits<std::int32_t>::max(), highY = -1;
+    void add(std::int32_t fromX, std::int32_t toX, std::int32_t y) {
+        lowX = std::min(lowX, fromX), highX = std::max(highX, toX);
+        lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    void markDirty(const Graphics& graphics, const Frame& frame) const {
+        if (highX < 0) return;
+        korvex::markDirty(graphics, frame, lowX, lowY);
+        korvex::markDirty(graphics, frame, highX, highY);
+    }
+};
 
 // One drawing: the font, the mode (which may fall back to one bit part way)
 // and the frame.
@@ -161,8 +182,8 @@ private:
 
     void drawOneBit(const GlyphView& view, Wide left, Wide top) {
         const platform::GlyphMetrics& m = view.glyph.metrics;
-        if (edge_) {
-            // The edge first, so that the body covers it.
+        // The edge first, so that the body covers it.
+        if (edge_ && (p_.edge >> 24 != 0 || !drawOpaqueEdge(view, left, top))) {
             Span cols = visible(left, m.width, frame_.width, 1);
             Span rows = visible(top, m.height, frame_.height, 1);
             for (std::int32_t r = rows.from; r < rows.to; ++r) {
@@ -192,6 +213,69 @@ private:
             return;
         }
         storeBody(view, left, top, cols, rows);
+    }
+
+    // An edge without alpha stores the same colour however often a pixel is
+    // drawn, so each pixel next to the body is stored once: the glyph's rows
+    // as 64-bit masks widened by one pixel each way. For glyphs up to 62
+    // pixels wide; false for wider ones. The dirty marks are the two corners
+    // of what was stored, which widen the screen's rectangle as every pixel
+    // would.
+    bool drawOpaqueEdge(const GlyphView& view, Wide left, Wide top) {
+        const platform::GlyphMetrics& m = view.glyph.metrics;
+        if (m.width > 62) return false;
+        // Bit 63 - C is column C of the glyph widened by one on each side.
+        auto rowMask = [&](std::int32_t r) -> std::uint64_t {
+            if (r < 0 || r >= m.height) return 0;
+            const std::uint8_t* row = view.row(r);
+            std::uint64_t bits = 0;
+            for (std::int32_t i = 0; i < (m.width + 7) / 8; ++i)
+                bits |= std::uint64_t{row[i]} << (56 - 8 * i);
+            return (bits >> 1) & ~(~std::uint64_t{0} >> (m.width + 1));
+        };
+        const Wide x0 = left - 1, y0 = top - 1;
+        Span cols = visible(x0, m.width + 2, frame_.width, 0);
+        Span rows = visible(y0, m.height + 2, frame_.height, 0);
+        if (cols.from >= cols.to) return true;
+        const std::uint64_t inside =
+            (~std::uint64_t{0} >> cols.from) & ~(cols.to >= 64 ? 0 : ~std::uint64_t{0} >> cols.to);
+        const std::uint32_t pixel = pixelOf(p_.edge);
+        StoredPixels stored;
+        for (std::int32_t r = rows.from; r < rows.to; ++r) {
+            std::uint64_t mid = rowMask(r - 1);
+            std::uint64_t edged = (rowMask(r - 2) | rowMask(r) | mid << 1 | mid >> 1) & inside;
+            if (!edged) continue;
+            auto y = static_cast<std::int32_t>(y0 + r);
+            stored.add(static_cast<std::int32_t>(x0 + std::countl_zero(edged)),
+                       static_cast<std::int32_t>(x0 + 63 - std::countr_zero(edged)), y);
+            for (; edged; edged &= edged - 1) {
+                auto x = static_cast<std::int32_t>(x0 + 63 - std::countr_zero(edged));
+                storeOpaque(x, y, p_.edge, pixel);
+            }
+        }
+        stored.markDirty(graphics_, frame_);
+        return true;
+    }
+
+    // The frame's pixel for a colour of 16, 24 or 32 bits.
+    std::uint32_t pixelOf(std::uint32_t colour) const {
+        return frame_.bitsPerPixel == 16 ? frame_.colourToPixel(colour) : colour;
+    }
+
+    // putPixel's store of a colour without alpha (its pixel made by pixelOf)
+    // but for the dirty mark; (x, y) is inside the frame.
+    void storeOpaque(std::int32_t x, std::int32_t y, std::uint32_t colour, std::uint32_t pixel) {
+        std::uint8_t* p = frame_.pixelAddress(x, y);
+        switch (frame_.bitsPerPixel) {
+            case 8: putPixel(graphics_, frame_, x, y, colour); break;  // the 8-bit rules
+            case 16: store16(p, pixel); break;
+            case 24:
+                p[0] = static_cast<std::uint8_t>(pixel);
+                p[1] = static_cast<std::uint8_t>(pixel >> 8);
+                p[2] = static_cast<std::uint8_t>(pixel >> 16);
+                break;
+            case 32: store32(p, pixel); break;
+        }
     }
 
     // The one-bit body stored as putPixelRaw stores the colour: the pixel
@@ -233,7 +317,21 @@ private:
         const platform::GlyphMetrics& m = view.glyph.metrics;
         Span cols = visible(left, m.width, frame_.width, 0);
         Span rows = visible(top, m.height, frame_.height, 0);
-        const std::uint32_t most = view.format == GlyphFormat::levels65 ? 64 : 4;
+        const bool fiveLevels = view.format == GlyphFormat::levels5;
+        const std::uint32_t most = fiveLevels ? 4 : 64;
+        if (p_.colour >> 24 == 0 && frame_.bitsPerPixel != 8) {
+            if (fiveLevels) {
+                storeShades(view, left, top, cols, rows);
+            } else {
+                for (std::int32_t r = rows.from; r < rows.to && cols.from < cols.to; ++r) {
+                    auto x = static_cast<std::int32_t>(left + cols.from);
+                    auto y = static_cast<std::int32_t>(top + r);
+                    blendRow(view.row(r) + cols.from, cols.to - cols.from,
+                             frame_.pixelAddress(x, y));
+                }
+            }
+            return;
+        }
         for (std::int32_t r = rows.from; r < rows.to; ++r) {
             for (std::int32_t c = cols.from; c < cols.to; ++c) {
                 std::uint32_t g = std::min(view.at(c, r), most);
@@ -245,20 +343,49 @@ private:
         }
     }
 
-    // One pixel of coverage g > 0; (x, y) is inside the frame.
+    // The 65-level blend of `count` glyph pixels into a 16-, 24- or 32-bit
+    // frame row from `line` on.
+    void blendRow(const std::uint8_t* levels, std::int32_t count, std::uint8_t* line) {
+        const std::size_t bytes = static_cast<std::size_t>(frame_.bytesPerPixel());
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::uint32_t g = std::min<std::uint32_t>(levels[i], 64);
+            if (g != 0) blendInto(line + static_cast<std::size_t>(i) * bytes, levelWeight(g));
+        }
+    }
+
+    // The 5-level shades stored as putPixel stores them, in 16-, 24- or
+    // 32-bit frames.
+    void storeShades(const GlyphView& view, Wide left, Wide top, Span cols, Span rows) {
+        std::uint32_t pixels[5] = {};
+        for (std::uint32_t g = 1; g <= 4; ++g)
+            pixels[g] = pixelOf(fiveLevelShade(g));
+        StoredPixels stored;
+        for (std::int32_t r = rows.from; r < rows.to; ++r) {
+            const std::uint8_t* levels = view.row(r);
+            auto y = static_cast<std::int32_t>(top + r);
+            for (std::int32_t c = cols.from; c < cols.to; ++c) {
+                std::uint32_t g = std::min<std::uint32_t>(levels[c], 4);
+                if (g == 0) continue;
+                auto x = static_cast<std::int32_t>(left + c);
+                storeOpaque(x, y, 0, pixels[g]);
+                stored.add(x, x, y);
+            }
+        }
+        stored.markDirty(graphics_, frame_);
+    }
+
+    // One pixel of coverage g > 0 through putPixel: colours with alpha, and
+    // 8-bit frames; (x, y) is inside the frame.
     void drawLevel(std::int32_t x, std::int32_t y, std::uint32_t g, GlyphFormat format) {
-        const std::uint32_t colour = p_.colour;
-        const std::uint32_t alpha = colour >> 24;
-        const std::uint32_t rgb = colour & 0xFFFFFF;
+        const std::uint32_t alpha = p_.colour >> 24;
+        const std::uint32_t rgb = p_.colour & 0xFFFFFF;
         if (alpha != 0) {
             std::uint32_t a = levelWeight(g) * alpha / 255;
             if (a != 0) putPixel(graphics_, frame_, x, y, rgb | a << 24);
         } else if (format == GlyphFormat::levels5) {
             putPixel(graphics_, frame_, x, y, fiveLevelShade(g));
-        } else if (frame_.bitsPerPixel == 8) {
-            putPixel(graphics_, frame_, x, y, rgb | levelWeight(g) << 24);
         } else {
-            blendInto(frame_.pixelAddress(x, y), levelWeight(g));
+            putPixel(graphics_, frame_, x, y, rgb | levelWeight(g) << 24);
         }
     }
 

@@ -15,12 +15,16 @@
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
+#include "platform/registry.h"
 #include "platform/window.h"
 
 namespace korvex::platform {
 
 struct Platform {
     std::unique_ptr<Clock> clock;
+    // A clock of the same kind for the CPU clock measurement, which reads it
+    // on a thread of its own.
+    std::unique_ptr<Clock> measuringClock;
     std::unique_ptr<MessageBoxes> boxes;
     std::unique_ptr<Window> window;
     std::unique_ptr<Presenter> presenter;         // the plain-memory (GDI-class) device
@@ -29,6 +33,12 @@ struct Platform {
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<GamePads> pads;
+    // The per-user registry; none unless the program sets one (tests run
+    // without, so they never touch the user's files).
+    std::unique_ptr<Registry> registry;
+    // The start-up's DirectX check: SDL could start video and audio (always
+    // so without devices, in headless runs).
+    bool mediaAvailable = true;
 };
 
 // No window and no audio device. Message boxes and caption changes are lines

@@ -186,7 +186,10 @@ void builtinFwrite(ScriptTask& task) {
     if (n <= 0) return;
     const char* text = (*entry)->value.s;
     std::int32_t length = static_cast<std::int32_t>(std::min<std::size_t>(std::strlen(text), n));
-    if (!file->buffer.write(text, length) || !file->buffer.writeZeros(n - length)) {
+    bool written = task.engine.dataFiles.write(*file, [&](MemBuffer& buffer) {
+        return buffer.write(text, length) && buffer.writeZeros(n - length);
+    });
+    if (!written) {
         scriptError(task, "fwrite", sjis(kTooLarge));
     }
 }
@@ -200,7 +203,10 @@ void builtinFload(ScriptTask& task) {
 void builtinFsave(ScriptTask& task) {
     ValueArray* array = ngetbody(task);
     DataFile* file = takeFile(task, "fsave");
-    if (array && file && !writeSavedRecord(file->buffer, *array)) {
+    if (!array || !file) return;
+    bool written = task.engine.dataFiles.write(
+        *file, [&](MemBuffer& buffer) { return writeSavedRecord(buffer, *array); });
+    if (!written) {
         scriptError(task, "fsave", sjis(kTooLarge));
     }
 }

@@ -46,7 +46,7 @@ void MemBuffer::grow(std::int32_t n) {
 }
 
 bool MemBuffer::reserveForWrite(std::int32_t n) {
-    if (n < 0 || n > kSizeLimit - pos_) return false;
+    if (n < 0 || n > sizeLimit_ - pos_) return false;
     if (pos_ + n > size_) grow(pos_ + n);
     return true;
 }

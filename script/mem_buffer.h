@@ -2,7 +2,7 @@
 // MemBuffer: the whole content of an open data or save file. Files are read
 // into one at fopen and written from one at fclose; the builtins in between
 // read and write at its position. Reads never pass the content's end and
-// writes never pass kSizeLimit: both report failure instead.
+// writes never pass the size limit: both report failure instead.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,8 +32,12 @@ public:
     // consuming nothing when fewer than n remain.
     std::span<const std::uint8_t> take(std::int32_t n);
 
+    // The most content writes may grow the buffer to (kSizeLimit unless
+    // lowered; a lower limit does not shrink what is there).
+    void setSizeLimit(std::int32_t limit) { sizeLimit_ = limit < kSizeLimit ? limit : kSizeLimit; }
+
     // Copies n bytes to the position, growing the content when it ends
-    // earlier, and advances; false, writing nothing, past kSizeLimit.
+    // earlier, and advances; false, writing nothing, past the size limit.
     bool write(const void* in, std::int32_t n);
     bool writeZeros(std::int32_t n);
     bool writeInt32(std::int32_t value);
@@ -45,6 +49,7 @@ private:
     std::vector<std::uint8_t> block_;  // its size is the capacity
     std::int32_t size_ = 0;
     std::int32_t pos_ = 0;
+    std::int32_t sizeLimit_ = kSizeLimit;
 };
 
 }  // namespace korvex

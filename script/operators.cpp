@@ -145,7 +145,12 @@ void arithmetic(ScriptTask& task) {
     const ValueCell* l = o.left.get();
     const ValueCell* r = o.right.get();
     if (how == Arith::add && l->type == TypeString && r->type == TypeString) {
-        pushString(task, std::string(l->value.s) + r->value.s);
+        std::string_view left = l->value.s, right = r->value.s;
+        if (left.size() + right.size() > kJoinedTextLimit) {
+            scriptError(task, sjis("演算(+)エラー"), sjis("文字列が長すぎます"));
+            return;
+        }
+        pushString(task, std::string(left).append(right));
         return;
     }
     if (how == Arith::add && l->type == TypeLabel && r->type == TypeOffset) {

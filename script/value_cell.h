@@ -3,6 +3,7 @@
 // engine's CellPool; each has exactly one owner (a parameter stack entry, a
 // variable element, or the operation that popped it) and strings are never
 // shared: copying a cell copies its text.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,6 +34,11 @@ struct ValueCell {
 // The type name shown in comparison errors (UTF-8), for tags -1 to 7;
 // TypeOffset and unknown tags are shown as "？？？".
 std::string_view typeName(std::int32_t type);
+
+// The longest string that joining two strings may make (16 MiB): far more
+// than any game keeps, so that a script doubling a string without end stops
+// with an error instead of taking the machine's memory.
+constexpr std::size_t kJoinedTextLimit = std::size_t{1} << 24;
 
 // Heap text for a TypeString payload, NUL-terminated, freed by freeText.
 char* newText(std::string_view text);

@@ -1,7 +1,6 @@
 #include "shell/input_builtins.h"
 
 #include "display/pointer_mapping.h"
-
 #include "script/accessors.h"
 #include "shell/input.h"
 

@@ -8,6 +8,7 @@
 #include "display/screen_modes.h"
 #include "display/screen_update.h"
 #include "graphics/drawing_builtins.h"
+#include "graphics/effect_builtins.h"
 #include "graphics/font_list.h"
 #include "graphics/frame_builtins.h"
 #include "graphics/pictures/load_picture.h"
@@ -24,6 +25,7 @@
 #include "shell/cpu_builtins.h"
 #include "shell/font_dialog.h"
 #include "shell/input_builtins.h"
+#include "shell/settings_file.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -38,7 +40,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
           *platform_.clock, {}},
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
-             settings_,           display_.state,  {}} {
+             settings_,           display_.state,  {}},
+      events_(*platform_.window, *platform_.clock, clock_) {
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -49,6 +52,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerInputBuiltins(engine_.builtins, input_);
     registerFrameBuiltins(engine_.builtins, graphics_);
     registerDrawingBuiltins(engine_.builtins, graphics_);
+    registerEffectBuiltins(engine_.builtins, graphics_);
     registerSpriteBuiltins(engine_.builtins, graphics_);
     installPictureLoader(graphics_);
     registerPaletteBuiltins(engine_.builtins, display_);
@@ -56,9 +60,6 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerScreenBuiltin(engine_.builtins, display_);
     registerFontDialogBuiltin(engine_.builtins, *this);
     graphics_.text.fonts = platform_.fonts.get();
-    chooseStartupFont();
-    // The game clock's source is chosen before any task runs.
-    detectProcessor();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
@@ -70,12 +71,26 @@ void Runtime::chooseStartupFont() {
     }
 }
 
+// The counter's rate comes from the platform, so the clock and the frame
+// statistics never wait for the measurement.
 void Runtime::detectProcessor() {
-    detectCpu(cpu_, *platform_.clock);
-    clock_.useCycleCounter = cpu_.hasTsc;
-    clock_.cpuClockHz = cpu_.cpuClockHz;
-    display_.state.stampsInCycles = cpu_.hasTsc;
-    display_.state.cpuClockHz = cpu_.cpuClockHz;
+    cpu_.detect(*platform_.measuringClock);
+    bool counter = cpu_.identification().hasTsc;
+    clock_.useCycleCounter = counter;
+    display_.state.stampsInCycles = counter;
+    display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
+    graphics_.effectKernels = &chooseEffectKernels();
+    graphics_.processorHasMmx = cpu_.identification().hasMmx;
+}
+
+void Runtime::showMainWindow() { platform_.window->show(); }
+
+EnvironmentSettings Runtime::environment() {
+    return {display_.state, graphics_, soundSettings_, settings_};
+}
+
+void Runtime::saveSettings() {
+    writeSettingsFile(environment(), platform_.registry.get(), engine_);
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
@@ -96,6 +111,7 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    writeRunningMarker(environment());
     bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
         if (!commandsIssued) {
@@ -114,7 +130,11 @@ ExitStatus Runtime::runMainLoop() {
 platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); }
 
 void Runtime::pumpMessages() {
-    if (mainWindow_.exists()) platform_.window->pumpEvents(mainWindow_);
+    if (mainWindow_.exists()) events_.pump(mainWindow_);
+}
+
+bool Runtime::waitForEvents(std::int32_t deadline) {
+    return mainWindow_.exists() && events_.waitUntil(deadline);
 }
 
 // A page-flipping full screen shows the desktop's surface while the box is
@@ -135,9 +155,6 @@ platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxBut
 
 const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
 
-// The settings file is written by the start-up side's settings code.
-void Runtime::saveSettings() {}
-
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
@@ -148,6 +165,11 @@ bool Runtime::updateScreen() {
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();
     return true;
+}
+
+std::optional<std::int32_t> Runtime::nextScreenUpdate(std::int32_t now) {
+    if (!options_.screenUpdates || !graphics_.screen) return std::nullopt;
+    return screenUpdateDue(display_, now);
 }
 
 void Runtime::dumpFrame() {

@@ -2,8 +2,9 @@
 ; fade in from black and a flash of white every twenty seconds or so.
 ;
 ; Variables: $0 background frame, $1 red ball, $2 blue ball, $3 star,
-; $4 title plate; $10..$14 their sprites; $5 the frame number; $8 the
-; controls task; $9 the result of waitframe; $20.. positions and sizes.
+; $4 title plate; $10..$14 their sprites; $5 the frame number; $7 the
+; message window task, $8 the controls task; $9 the result of waitframe;
+; $20.. positions and sizes.
     call title "Korvex demo"
     call screen 640 480 32 16
     call 0x305 0 0                ; start from black...
@@ -49,6 +50,9 @@
     call spput $14 0 232 24 0 0 40 0.0     ; the title plate, on top
     push $8
     call spawn "controls"                  ; keys, mouse, pad and typed text
+    assign
+    push $7
+    call spawn "message"                   ; the message window
     assign
 
     push $5

@@ -12,14 +12,13 @@ namespace {
 
 class SdlKeyboard final : public Keyboard {
 public:
-    explicit SdlKeyboard(std::shared_ptr<const DispatchedButtons> buttons)
-        : buttons_(std::move(buttons)) {}
+    explicit SdlKeyboard(std::shared_ptr<const DispatchedState> state) : state_(std::move(state)) {}
 
     bool isDown(std::uint8_t code) const override {
         switch (code) {
-            case vk::kLeftButton: return buttons_->left;
-            case vk::kRightButton: return buttons_->right;
-            case vk::kMiddleButton: return buttons_->middle;
+            case vk::kLeftButton: return state_->left;
+            case vk::kRightButton: return state_->right;
+            case vk::kMiddleButton: return state_->middle;
             default: break;
         }
         int count = 0;
@@ -38,7 +37,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const DispatchedButtons> buttons_;
+    std::shared_ptr<const DispatchedState> state_;
 };
 
 // The characters the keyboard types without the text input: Enter,
@@ -55,20 +54,19 @@ const char* controlCharacter(const SDL_KeyboardEvent& key) {
     }
 }
 
-bool dispatchButton(const SDL_MouseButtonEvent& e, WindowEvents& receiver,
-                    DispatchedButtons& buttons) {
+bool dispatchButton(const SDL_MouseButtonEvent& e, WindowEvents& receiver, DispatchedState& state) {
     bool down = e.state == SDL_PRESSED;
     switch (e.button) {
         case SDL_BUTTON_LEFT:
-            buttons.left = down;
+            state.left = down;
             receiver.mouseButton(MouseButton::left, down);
             return true;
         case SDL_BUTTON_RIGHT:
-            buttons.right = down;
+            state.right = down;
             receiver.mouseButton(MouseButton::right, down);
             return true;
         case SDL_BUTTON_MIDDLE:
-            buttons.middle = down;
+            state.middle = down;
             receiver.mouseButton(MouseButton::middle, down);
             return true;
         default: return true;  // extra buttons: no state to keep
@@ -77,16 +75,15 @@ bool dispatchButton(const SDL_MouseButtonEvent& e, WindowEvents& receiver,
 
 }  // namespace
 
-std::unique_ptr<Keyboard> makeSdlKeyboard(std::shared_ptr<const DispatchedButtons> buttons) {
-    return std::make_unique<SdlKeyboard>(std::move(buttons));
+std::unique_ptr<Keyboard> makeSdlKeyboard(std::shared_ptr<const DispatchedState> state) {
+    return std::make_unique<SdlKeyboard>(std::move(state));
 }
 
-bool dispatchInputEvent(const SDL_Event& event, WindowEvents& receiver,
-                        DispatchedButtons& buttons) {
+bool dispatchInputEvent(const SDL_Event& event, WindowEvents& receiver, DispatchedState& state) {
     switch (event.type) {
         case SDL_MOUSEMOTION: receiver.mouseMoved({event.motion.x, event.motion.y}); return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return dispatchButton(event.button, receiver, buttons);
+        case SDL_MOUSEBUTTONUP: return dispatchButton(event.button, receiver, state);
         case SDL_MOUSEWHEEL: {
             float notches = event.wheel.preciseY;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -94,9 +91,16 @@ bool dispatchInputEvent(const SDL_Event& event, WindowEvents& receiver,
             if (delta != 0) receiver.mouseWheel(delta);
             return true;
         }
-        case SDL_TEXTINPUT: receiver.charactersTyped(event.text.text); return true;
+        case SDL_TEXTINPUT:
+            // Left Alt with a key is a menu key, not text (AltGr still types).
+            if (!state.leftAlt) receiver.charactersTyped(event.text.text);
+            return true;
         case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_LALT) state.leftAlt = true;
             if (const char* c = controlCharacter(event.key)) receiver.charactersTyped(c);
+            return true;
+        case SDL_KEYUP:
+            if (event.key.keysym.scancode == SDL_SCANCODE_LALT) state.leftAlt = false;
             return true;
         default: return false;
     }

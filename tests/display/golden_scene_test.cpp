@@ -1,14 +1,11 @@
 // Small assembled scenes run headless to their end; the final screenshot is
-// compared with a stored picture in tests/golden/. A missing picture, or any
-// with KORVEX_UPDATE_GOLDEN=1 set, is written instead and the test fails,
-// so that each new picture is looked at before it is kept.
+// compared with a stored picture in tests/golden/ (support/golden.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
-#include "platform/png_file.h"
+#include "support/golden.h"
 #include "support/png_image.h"
 #include "support/test_game.h"
 
@@ -171,73 +168,29 @@ ramp:
     call spput $11 4 20 12 0 0 10 0.0
 )";
 
-std::filesystem::path goldenPath(const std::string& name) {
-    return std::filesystem::path(KORVEX_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
-}
-
-// Runs the scene to its end headless; the screen as last presented.
-std::optional<platform::RgbImage> runScene(const std::string& source) {
-    testing::TempGame game;
-    game.writeScript("autoexec", source);
-    std::filesystem::create_directories(game.root() / "parts");
-    std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
-                               game.root() / "parts" / "sysfont.bmp");
-    testing::TestRuntime test(game.root());
-    RunOptions options;
-    options.maxTurns = 10000;
-    options.finalScreenshot = game.root() / "final.png";
-    EXPECT_EQ(test.runtime().run(options), kExitNormal);
-    for (const std::string& line : test.lines()) {
-        if (line.rfind("box", 0) == 0) ADD_FAILURE() << line;
-    }
-    return testing::readPngFile(options.finalScreenshot);
-}
-
-void compareWithGolden(const std::string& name, const platform::RgbImage& shot) {
-    std::filesystem::path golden = goldenPath(name);
-    const char* update = std::getenv("KORVEX_UPDATE_GOLDEN");
-    if ((update && std::string(update) == "1") || !std::filesystem::exists(golden)) {
-        std::string error;
-        ASSERT_TRUE(platform::writePng(golden, shot, error)) << error;
-        FAIL() << "wrote " << golden << ": look at it, then run again";
-    }
-    std::optional<platform::RgbImage> expected = testing::readPngFile(golden);
-    ASSERT_TRUE(expected) << golden;
-    ASSERT_EQ(shot.width, expected->width);
-    ASSERT_EQ(shot.height, expected->height);
-    int differences = 0;
-    for (std::int32_t y = 0; y < shot.height; ++y) {
-        for (std::int32_t x = 0; x < shot.width; ++x) {
-            if (shot.at(x, y) != expected->at(x, y) && differences++ < 5) {
-                ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex
-                              << shot.at(x, y) << " instead of " << expected->at(x, y);
-            }
-        }
-    }
-    EXPECT_EQ(differences, 0) << name;
-}
-
 class GoldenScene : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(GoldenScene, MatchesItsStoredPicture) {
     const Scene& scene = GetParam();
-    std::optional<platform::RgbImage> shot = runScene(std::string(kFrames) + scene.body + kEnd);
+    std::optional<platform::RgbImage> shot =
+        testing::runGoldenScene(std::string(kFrames) + scene.body + kEnd);
     ASSERT_TRUE(shot);
-    compareWithGolden(scene.name, *shot);
+    testing::compareWithGolden(scene.name, *shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScene, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GoldenScenes, EightBitTranslucency) {
-    std::optional<platform::RgbImage> shot = runScene(std::string(kTranslucent8) + kEnd);
+    std::optional<platform::RgbImage> shot =
+        testing::runGoldenScene(std::string(kTranslucent8) + kEnd);
     ASSERT_TRUE(shot);
     // Grey 192 (entry 12) under 6/8 black: 48, entry 3; grey 48 (entry 3): 12, entry 1.
     EXPECT_EQ(shot->at(22, 14), 0x303030u);
     EXPECT_EQ(shot->at(22, 30), 0x101010u);
     EXPECT_EQ(shot->at(2, 2), 0xC0C0C0u);    // outside the sprite
     EXPECT_EQ(shot->at(30, 20), 0xC0C0C0u);  // the hole of index 0
-    compareWithGolden("translucent8", *shot);
+    testing::compareWithGolden("translucent8", *shot);
 }
 
 }  // namespace
@@ -383,7 +336,7 @@ TEST(GoldenScenes, StatisticsOverlayWritesItsLabelsWithTheSystemFont) {
         for (std::int32_t x = 0; x < 56; ++x)
             labels.pixels.push_back(shown.at(64 + x, y));
     }
-    compareWithGolden("overlay_labels", labels);
+    testing::compareWithGolden("overlay_labels", labels);
     // Something was written on the fourth line, right of x = 112.
     bool written = false;
     for (std::int32_t x = 112; x < 320; ++x)

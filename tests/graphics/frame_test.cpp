@@ -68,6 +68,30 @@ TEST(Frame, MemoryCounterFollowsCreationAndRelease) {
     EXPECT_EQ(g.frameMemory, 0);
 }
 
+// Frames beyond the frame memory limit get no pixels; freeing memory makes
+// room again.
+TEST(Frame, FramesBeyondTheMemoryLimitGetNoPixels) {
+    Graphics g;
+    const std::int64_t counted = (32 + 7) * 100 * 100 / 8;  // what a 100 x 100 frame counts
+    g.frameMemoryLimit = 3 * counted;
+    std::int32_t a = newFrame(g, 100, 100, 32, 2);
+    std::int32_t b = newFrame(g, 100, 100, 32, 2);
+    std::int32_t c = newFrame(g, 100, 200, 32, 2);
+    std::int32_t d = newFrame(g, 100, 100, 32, 2);
+    EXPECT_TRUE(g.frames.get(a)->hasPixels());
+    EXPECT_TRUE(g.frames.get(b)->hasPixels());
+    EXPECT_FALSE(g.frames.get(c)->hasPixels());
+    EXPECT_TRUE(g.frames.get(d)->hasPixels()) << "exactly at the limit";
+    EXPECT_EQ(g.frameMemory, g.frameMemoryLimit);
+    EXPECT_FALSE(g.frames.get(newFrame(g, 1, 1, 8, 2))->hasPixels());
+    destroyFrame(g, a);
+    recreateFrame(g, *g.frames.get(c));
+    EXPECT_FALSE(g.frames.get(c)->hasPixels()) << "twice the size of the room made";
+    destroyFrame(g, b);
+    recreateFrame(g, *g.frames.get(c));
+    EXPECT_TRUE(g.frames.get(c)->hasPixels());
+}
+
 // Frames without pixels (empty or negative sizes, unknown depths, sizes too
 // large to allocate) keep what was asked but can never be drawn into.
 TEST(Frame, FramesWithoutPixelsIgnoreEveryDrawing) {
@@ -76,7 +100,8 @@ TEST(Frame, FramesWithoutPixelsIgnoreEveryDrawing) {
         std::int32_t w, h, depth;
     };
     for (Case c : {Case{0, 10, 32}, Case{10, 0, 8}, Case{-4, 5, 24}, Case{5, -4, 16},
-                   Case{10, 10, 4}, Case{100000, 100000, 32}, Case{-2147483647 - 1, -1, 32}}) {
+                   Case{10, 10, 4}, Case{100000, 100000, 32}, Case{2147483647, 2147483647, 32},
+                   Case{-2147483647 - 1, -1, 32}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.depth);
         auto f = makeFrame(g, c.w, c.h, c.depth, 2);
         EXPECT_FALSE(f->hasPixels());

@@ -179,33 +179,49 @@ TEST_F(TextDrawing, InkStaysInsideEachCharactersCell) {
 
 // The edge covers exactly the 4-neighbours of the body's pixels; the body
 // is drawn over it.
+// (Glyphs up to 62 pixels wide take the opaque edge's fast path, wider ones
+// and edges with alpha the per-pixel rule.)
 TEST_F(TextDrawing, EdgeIsTheFourNeighboursOfTheBody) {
     useIpaFonts();
     constexpr std::uint32_t kBack = 0x203040, kBody = 0xFFFFFF, kEdge = 0x800000;
-    for (const char* text : {"縁取り", "Edge", "○"}) {
-        Frame& plain = frame(80, 40, 32, kBack);
-        draw(plain, 4, 4, 24, 24, kBody, 0x00FF00, sjis(text));  // no edge
-        std::set<Point> body = withColour(plain, kBody);
-        ASSERT_FALSE(body.empty());
-        std::set<Point> around;
-        for (auto [x, y] : body) {
-            for (Point n : {Point{x, y - 1}, Point{x, y + 1}, Point{x - 1, y}, Point{x + 1, y}})
-                around.insert(n);
+    for (std::int32_t size : {24, 80}) {
+        for (const char* text : {"縁取り", "Edge", "○"}) {
+            Frame& plain = frame(3 * size + 8, size + 8, 32, kBack);
+            draw(plain, 4, 4, size, size, kBody, 0x00FF00, sjis(text));  // no edge
+            std::set<Point> body = withColour(plain, kBody);
+            ASSERT_FALSE(body.empty());
+            std::set<Point> around;
+            for (auto [x, y] : body) {
+                for (Point n : {Point{x, y - 1}, Point{x, y + 1}, Point{x - 1, y}, Point{x + 1, y}})
+                    around.insert(n);
+            }
+            std::set<Point> edgeOnly;
+            for (Point p : around) {
+                if (!body.count(p)) edgeOnly.insert(p);
+            }
+            // The dirty marks of a base frame cover every pixel changed.
+            std::int32_t lowX = 1 << 30, lowY = 1 << 30, highX = -1, highY = -1;
+            graphics.markScreenDirty = [&](std::int32_t x, std::int32_t y) {
+                lowX = std::min(lowX, x), highX = std::max(highX, x);
+                lowY = std::min(lowY, y), highY = std::max(highY, y);
+            };
+            Frame& edged = frame(3 * size + 8, size + 8, 32, kBack);
+            graphics.baseFrame = graphics.frames.lowestFree() - 1;
+            ASSERT_EQ(graphics.frames.get(graphics.baseFrame), &edged);
+            draw(edged, 4, 4, size, size, kBody, kEdge, sjis(text));
+            EXPECT_EQ(withColour(edged, kBody), body) << text << " " << size;
+            EXPECT_EQ(withColour(edged, kEdge), edgeOnly) << text << " " << size;
+            EXPECT_EQ(changed(edged, kBack).size(), body.size() + edgeOnly.size()) << text;
+            for (auto [x, y] : around) {
+                EXPECT_TRUE(x >= lowX && x <= highX && y >= lowY && y <= highY) << x << "," << y;
+            }
+            graphics.baseFrame = -1;
+            // A green body: the edge alone, over the body's place too.
+            Frame& outline = frame(3 * size + 8, size + 8, 32, kBack);
+            draw(outline, 4, 4, size, size, 0x00FF00, kEdge, sjis(text));
+            EXPECT_EQ(withColour(outline, kEdge), around) << text << " " << size;
+            EXPECT_EQ(changed(outline, kBack), around) << text << " " << size;
         }
-        Frame& edged = frame(80, 40, 32, kBack);
-        draw(edged, 4, 4, 24, 24, kBody, kEdge, sjis(text));
-        EXPECT_EQ(withColour(edged, kBody), body) << text;
-        std::set<Point> edgeOnly;
-        for (Point p : around) {
-            if (!body.count(p)) edgeOnly.insert(p);
-        }
-        EXPECT_EQ(withColour(edged, kEdge), edgeOnly) << text;
-        EXPECT_EQ(changed(edged, kBack).size(), body.size() + edgeOnly.size()) << text;
-        // A green body: the edge alone, over the body's place too.
-        Frame& outline = frame(80, 40, 32, kBack);
-        draw(outline, 4, 4, 24, 24, 0x00FF00, kEdge, sjis(text));
-        EXPECT_EQ(withColour(outline, kEdge), around) << text;
-        EXPECT_EQ(changed(outline, kBack), around) << text;
     }
 }
 
@@ -360,6 +376,68 @@ TEST_F(TextDrawing, EdgeOfAGlyphJustOutsideTheFrame) {
         draw(f, c.at.first, c.at.second, 4, 4, 0xFFFFFF, 0x0000AA, "A");
         EXPECT_EQ(changed(f, 0), c.edged) << c.at.first << "," << c.at.second;
         EXPECT_EQ(withColour(f, 0xAA), c.edged);
+    }
+}
+
+// The 64-bit masks of the opaque edge hold glyphs up to 62 pixels wide.
+TEST_F(TextDrawing, OpaqueEdgeOfWideGlyphs) {
+    fake.ascent = 1;
+    for (std::int32_t w : {61, 62, 63, 64, 70}) {
+        fake.glyphs[U'A'] = testing::FakeGlyph::box(w, 1, 0, 1);
+        graphics.text.glyphs.useFace("");
+        Frame& f = frame(w + 4, 3, 32, 0);
+        draw(f, 2, 1, 8, 8, 0xFFFFFF, 0x0000AA, "A");
+        std::set<Point> ring;
+        for (std::int32_t x = 2; x < 2 + w; ++x)
+            ring.insert({x, 0}), ring.insert({x, 2});
+        ring.insert({1, 1}), ring.insert({2 + w, 1});
+        EXPECT_EQ(withColour(f, 0xAA), ring) << w;
+        EXPECT_EQ(withColour(f, 0xFFFFFF).size(), static_cast<std::size_t>(w)) << w;
+    }
+}
+
+// Pixels drawn outside the character's cell widen the dirty rectangle as
+// putPixel widens it, on the fast paths too; the direct 65-level blend of
+// 16-, 24- and 32-bit frames marks the cell only.
+TEST_F(TextDrawing, PixelsOutsideTheCellAreMarkedAsPutPixelMarksThem) {
+    fake.ascent = 12;
+    fake.glyphs[U'A'] = testing::FakeGlyph::box(3, 2, -4, 30, 48);  // left of and above its cell
+    fake.glyphs[U'B'] = testing::FakeGlyph::box(3, 2, 10, -8, 48);  // right of and below its cell
+    struct Case {
+        std::uint32_t colour, edge;
+        std::int32_t depth;
+        bool marked;
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 0x0000AA, 32, true},     {0xFFFFFF, 0x800000AA, 32, true},
+        {0x80FFFFFF, 0x00FF00, 32, true},   {0xFFFFFF, kEdge5Levels, 32, true},
+        {0xFFFFFF, kEdge5Levels, 16, true}, {0x80FFFFFF, kEdge5Levels, 32, true},
+        {0xFFFFFF, kEdge65Levels, 8, true}, {0x80FFFFFF, kEdge65Levels, 32, true},
+        {0xFFFFFF, 0x0000AA, 8, true},      {0xFFFFFF, kEdge65Levels, 32, false},
+    };
+    for (const Case& c : cases) {
+        std::int32_t lowX = 1 << 30, lowY = 1 << 30, highX = -1, highY = -1;
+        graphics.markScreenDirty = [&](std::int32_t x, std::int32_t y) {
+            lowX = std::min(lowX, x), highX = std::max(highX, x);
+            lowY = std::min(lowY, y), highY = std::max(highY, y);
+        };
+        Frame& f = frame(80, 80, c.depth, 0);
+        graphics.baseFrame = graphics.frames.lowestFree() - 1;
+        ASSERT_EQ(graphics.frames.get(graphics.baseFrame), &f);
+        draw(f, 20, 25, 16, 16, c.colour, c.edge, "AB");  // cells from (20, 25) to (36, 41)
+        std::set<Point> ink = changed(f, 0);
+        ASSERT_FALSE(ink.empty());
+        std::int32_t inkLeft = 1 << 30, inkTop = 1 << 30, inkRight = -1, inkBottom = -1;
+        for (auto [x, y] : ink) {
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+        }
+        std::vector<std::int32_t> bounds = {lowX, lowY, highX, highY};
+        std::vector<std::int32_t> expected = {20, 25, 36, 41};
+        if (c.marked) expected = {inkLeft, inkTop, inkRight, inkBottom};
+        EXPECT_EQ(bounds, expected)
+            << std::hex << c.colour << " " << c.edge << " " << std::dec << c.depth;
+        graphics.baseFrame = -1;
     }
 }
 

@@ -15,10 +15,14 @@ using namespace std::chrono_literals;
 // The screen starts below the menu bar.
 
 // Every frame the caption shows the horizontal axis, button 1, the mouse
-// position and left button, the wheel and the last character typed.
+// position and left button, the wheel, the number of characters typed and
+// the last one.
 constexpr const char* kEcho = R"(
     call screen 320 240 32 4
     push $7
+    push 0
+    assign
+    push $10
     push 0
     assign
 loop:
@@ -49,8 +53,10 @@ loop:
     push $7
     push $9
     assign
+    push $10
+    inc
 nochar:
-    call title "x={$1} b={$2} m={$3},{$4} l={$5} w={$6} k={$7}"
+    call title "x={$1} b={$2} m={$3},{$4} l={$5} w={$6} n={$10} k={$7}"
     push $8
     call waitframe
     assign
@@ -112,12 +118,15 @@ TEST_F(InputWindow, TheMouseMovesClicksAndTurnsItsWheel) {
 
 TEST_F(InputWindow, TypedTextArrivesInCodePage932) {
     xdo("type a");
-    EXPECT_TRUE(seen(" k=97$"));
+    EXPECT_TRUE(seen(" n=1 k=97$"));
     xdo("key BackSpace");
-    EXPECT_TRUE(seen(" k=8$"));
+    EXPECT_TRUE(seen(" n=2 k=8$"));
+    xdo("key alt+b");  // a menu key, not text
+    xdo("type c");
+    EXPECT_TRUE(seen(" n=3 k=99$"));
     ASSERT_TRUE(xvfb_->bindKeysym(0x1003042));  // U+3042 あ
     xdo("key U3042");
-    EXPECT_TRUE(seen(" k=33440$"));
+    EXPECT_TRUE(seen(" n=4 k=33440$"));
 }
 
 // The demo's small blue ball goes where the arrow keys send it: to the

@@ -57,6 +57,16 @@ private:
     Runtime runtime_;
 };
 
+// The korvex program run to its end with `args` (shell words): its exit
+// status and its standard output and error together.
+struct ProgramRun {
+    int status;
+    std::string out;
+};
+ProgramRun runKorvex(const std::string& args);
+// A path as one shell word.
+std::string quoted(const std::filesystem::path& path);
+
 // Writes source as autoexec into a fresh game, runs it and returns the lines.
 struct ScriptRun {
     ExitStatus status;

@@ -1,11 +1,14 @@
 #include "support/xvfb.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -105,6 +108,21 @@ unsigned long Xvfb::findWindow(const std::string& name, std::chrono::millisecond
     return 0;
 }
 
+bool Xvfb::waitViewable(unsigned long window, std::chrono::milliseconds timeout) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    auto end = std::chrono::steady_clock::now() + timeout;
+    bool viewable = false;
+    while (!viewable && std::chrono::steady_clock::now() < end) {
+        XWindowAttributes attributes;
+        viewable =
+            XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+        if (!viewable) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(x);
+    return viewable;
+}
+
 platform::PixelRect Xvfb::geometry(unsigned long window) const {
     std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
     platform::PixelRect r;
@@ -135,6 +153,38 @@ bool Xvfb::closeWindow(unsigned long window) const {
     return sent != 0;
 }
 
+bool Xvfb::isAbove(unsigned long upper, unsigned long lower) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> order;  // bottom to top
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        order.assign(children, children + count);
+        XFree(children);
+    }
+    XCloseDisplay(x);
+    auto u = std::find(order.begin(), order.end(), upper);
+    auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+CoveringWindow::CoveringWindow(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    display_ = x;
+    window_ = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 4096, 4096, 0, 0, 0);
+    XMapRaised(x, window_);
+    XSync(x, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+    if (!display_) return;
+    Display* x = static_cast<Display*>(display_);
+    XDestroyWindow(x, window_);
+    XCloseDisplay(x);
+}
+
 bool Xvfb::bindKeysym(unsigned long keysym) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;
@@ -152,6 +202,29 @@ bool Xvfb::bindKeysym(unsigned long keysym) const {
     XSync(x, False);
     XCloseDisplay(x);
     return bound;
+}
+
+// Scroll Lock is bound to Mod3, which the usual keyboard maps leave free.
+bool Xvfb::lockScrollLock() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XModifierKeymap* map = XGetModifierMapping(x);
+    map = XInsertModifiermapEntry(map, XKeysymToKeycode(x, XK_Scroll_Lock), Mod3MapIndex);
+    bool ok = XSetModifierMapping(x, map) == MappingSuccess;
+    XFreeModifiermap(map);
+    ok = ok && XkbLockModifiers(x, XkbUseCoreKbd, Mod3Mask, Mod3Mask);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return ok;
+}
+
+bool Xvfb::scrollLockLocked() const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    XkbStateRec state{};
+    XkbGetState(x, XkbUseCoreKbd, &state);
+    XCloseDisplay(x);
+    return (state.locked_mods & Mod3Mask) != 0;
 }
 
 Program::Program(const std::string& display, const std::vector<std::string>& args) {

@@ -1,0 +1,161 @@
+// The transitions and filters on 640 x 480 frames of 32 and 16 bits, each
+// against memcpy of the same number of bytes (one frame's pixels) in the
+// same run, with the row loops chosen for this processor and with the plain
+// ones. The ratios to memcpy are printed at the end beside their targets.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/best_times.h"
+#include "graphics/filters.h"
+#include "graphics/graphics.h"
+#include "graphics/transitions.h"
+#include "script/random.h"
+
+namespace {
+
+using namespace korvex;
+
+constexpr std::int32_t kWidth = 640, kHeight = 480;
+
+// Frames 0, 1 (the pictures), 2 (the destination), 3 (an 8-bit mask or map
+// of smooth random codes) and 4 (a smaller picture for the stretch).
+struct Pictures {
+    explicit Pictures(std::int32_t depth, const EffectKernels& kernels) {
+        RandomGenerator generator;
+        g.ditherMatrix = buildDitherMatrix(generator);
+        g.effectKernels = &kernels;
+        g.processorHasMmx = true;
+        std::mt19937 random(5);
+        for (std::int32_t n = 0; n < 3; ++n)
+            paint(newFrame(g, kWidth, kHeight, depth, 1), random);
+        Frame& mask = *g.frames.get(newFrame(g, kWidth, kHeight, 8, 1));
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                *mask.pixelAddress(x, y) =
+                    static_cast<std::uint8_t>((x * 3 + y * 5) / 7 ^ random() % 4);
+        }
+        paint(newFrame(g, 400, 300, depth, 1), random);
+    }
+    void paint(std::int32_t n, std::mt19937& random) {
+        Frame& f = *g.frames.get(n);
+        for (std::size_t i = 0; i < f.rowBytes() * static_cast<std::size_t>(f.height); ++i)
+            f.bits[i] = static_cast<std::uint8_t>(random());
+    }
+    Frame& f(std::int32_t n) { return *g.frames.get(n); }
+    Graphics g;
+};
+
+using Effect = std::function<void(Pictures&)>;
+
+struct Measured {
+    const char* name;
+    double target;  // at most this many times memcpy; 0 without a target
+    Effect run;
+};
+
+const Measured kEffects[] = {
+    {"dissolvefill", 1.5,
+     [](Pictures& p) { dissolveFill(p.g, p.f(2), 0, 0, kWidth, kHeight, 0x336699, 64, 192); }},
+    {"dissolvecopy", 1.5,
+     [](Pictures& p) { dissolveCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 64, 192); }},
+    {"crossfade", 2.0,
+     [](Pictures& p) {
+         crossfade(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(1), 0, 0, kWidth, kHeight, 100);
+     }},
+    {"maskfade", 2.0,
+     [](Pictures& p) {
+         maskFade(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(1), 0, 0, p.f(3), 0, 0, kWidth, kHeight, -40,
+                  0);
+     }},
+    {"blur", 3.0, [](Pictures& p) { blur(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight); }},
+    {"stretch", 3.0,
+     [](Pictures& p) { stretch(p.g, p.f(2), 0, 0, kWidth, kHeight, p.f(4), 0, 0, 400, 300); }},
+    {"ripple", 4.0,
+     [](Pictures& p) {
+         ripple(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(1), 0, 0, kWidth, kHeight, 24, 64, 200);
+     }},
+    {"displace", 4.0,
+     [](Pictures& p) {
+         displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(3), 0, 0, kWidth, kHeight, 24);
+     }},
+    {"alphacopy", 0,
+     [](Pictures& p) { alphaCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 160); }},
+    {"mosaic", 0,
+     [](Pictures& p) { mosaic(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 8, 3); }},
+    {"subpixelcopy", 0,
+     [](Pictures& p) {
+         subpixelCopy(p.g, p.f(2), 0, 0, p.f(0), 0.25, 0.5, kWidth - 1, kHeight - 1, 2.2);
+     }},
+};
+
+void memcpyFrame(benchmark::State& state, std::int32_t depth) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth * kHeight * depth / 8), 7),
+        to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
+            const EffectKernels* kernels) {
+    Pictures pictures(depth, *kernels);
+    for (auto _ : state) {
+        m->run(pictures);
+        benchmark::DoNotOptimize(pictures.f(2).bits);
+        benchmark::ClobberMemory();
+    }
+}
+
+std::string nameOf(const char* effect, std::int32_t depth, const char* kernels) {
+    return std::string("BM_") + effect + "/" + std::to_string(depth) + "/" + kernels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const EffectKernels& fast = chooseEffectKernels();
+    const EffectKernels& plain = portableEffectKernels();
+    for (std::int32_t depth : {32, 16}) {
+        benchmark::RegisterBenchmark(("BM_memcpy/" + std::to_string(depth)).c_str(), memcpyFrame,
+                                     depth);
+        for (const Measured& m : kEffects) {
+            benchmark::RegisterBenchmark(nameOf(m.name, depth, fast.name).c_str(), effect, &m,
+                                         depth, &fast);
+            if (&plain != &fast) {
+                benchmark::RegisterBenchmark(nameOf(m.name, depth, plain.name).c_str(), effect, &m,
+                                             depth, &plain);
+            }
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    korvex::bench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf(
+        "\nBest times against memcpy of one frame's bytes (%s row loops; plain in brackets):\n",
+        fast.name);
+    for (std::int32_t depth : {32, 16}) {
+        double copy = reporter["BM_memcpy/" + std::to_string(depth)];
+        if (copy <= 0) continue;
+        for (const Measured& m : kEffects) {
+            double t = reporter[nameOf(m.name, depth, fast.name)];
+            double p = reporter[nameOf(m.name, depth, plain.name)];
+            if (t <= 0) continue;
+            std::printf("  %2d-bit %-13s %6.2f x memcpy", depth, m.name, t / copy);
+            if (p > 0 && &fast != &plain) std::printf("  [%6.2f]", p / copy);
+            if (m.target > 0) {
+                std::printf("  target %.1f: %s", m.target, t / copy <= m.target ? "met" : "missed");
+            }
+            std::printf("\n");
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "graphics/effect_kernels.h"
+
+#include <algorithm>
+
+#include "graphics/frame.h"
+
+namespace korvex {
+
+PixelLayout layoutOf(const Frame& frame) {
+    PixelLayout l;
+    l.bytes = frame.bytesPerPixel();
+    l.redMask = frame.redMask, l.greenMask = frame.greenMask, l.blueMask = frame.blueMask;
+    l.redShift = frame.redShift, l.greenShift = frame.greenShift, l.blueShift = frame.blueShift;
+    std::copy(frame.primaryPixels.begin(), frame.primaryPixels.end(), l.primaryPixels);
+    return l;
+}
+
+bool sameLayout(const Frame& a, const Frame& b) {
+    return a.bitsPerPixel == b.bitsPerPixel && a.redMask == b.redMask &&
+           a.greenMask == b.greenMask && a.blueMask == b.blueMask && a.redShift == b.redShift &&
+           a.greenShift == b.greenShift && a.blueShift == b.blueShift;
+}
+
+std::int32_t availableEffectKernels(const EffectKernels* sets[], std::int32_t capacity) {
+    std::int32_t count = 0;
+    auto add = [&](const EffectKernels* set) {
+        if (set && count < capacity) sets[count++] = set;
+    };
+    add(&portableEffectKernels());
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) add(avx2EffectKernels());
+#endif
+    return count;
+}
+
+const EffectKernels& chooseEffectKernels() {
+    const EffectKernels* sets[4];
+    std::int32_t count = availableEffectKernels(sets, 4);
+    return *sets[count - 1];
+}
+
+}  // namespace korvex

@@ -1,0 +1,147 @@
+// ripple: B inside a circle around the rectangle's centre, A outside, the
+// soft edge rippled by a cosine; each row is walked from the centre column
+// outwards with an incremental circle, one radius step at most per pixel.
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/effect_area.h"
+#include "graphics/graphics.h"
+#include "graphics/pixel_memory.h"
+#include "graphics/pixels.h"
+#include "graphics/transitions.h"
+
+namespace korvex {
+namespace {
+
+// C[k] = trunc(cos(k x 6.283 / wavelength) x 64) for k = 0 .. wavelength - 1,
+// kept as a table unless the wavelength is too long for one.
+class RippleCosine {
+public:
+    explicit RippleCosine(std::int32_t wavelength) : wavelength_(wavelength) {
+        if (wavelength <= kLongestTable) {
+            table_.resize(static_cast<std::size_t>(wavelength));
+            for (std::int32_t k = 0; k < wavelength; ++k)
+                table_[static_cast<std::size_t>(k)] = compute(k);
+        }
+    }
+    std::int64_t wavelength() const { return wavelength_; }
+    std::int32_t operator[](std::int64_t k) const {
+        return table_.empty() ? compute(k) : table_[static_cast<std::size_t>(k)];
+    }
+
+private:
+    static constexpr std::int32_t kLongestTable = 1 << 16;
+    std::int32_t compute(std::int64_t k) const {
+        return static_cast<std::int32_t>(std::cos(static_cast<double>(k) * 6.283 / wavelength_) *
+                                         64);
+    }
+    std::int64_t wavelength_;
+    std::vector<std::int32_t> table_;
+};
+
+struct RippleShape {
+    std::int64_t w, h;
+    std::int32_t band, position;
+};
+
+// Calls each(i, v) for i = 0 .. w div 2 - 1 of row j: v is the weight of the
+// pixels at columns w div 2 + i and w div 2 - 1 - i. Each radius step lowers
+// base by 255 div band, or (exactBase, for the colour path) recomputes it
+// from the steps taken.
+template <class Each>
+void walkRow(const RippleCosine& cosine, const RippleShape& s, std::int64_t j, bool exactBase,
+             Each each) {
+    std::int64_t dy = std::llabs(j - s.h / 2);
+    std::int64_t lambda = cosine.wavelength();
+    std::int64_t base = s.position - dy * 255 / s.band;
+    std::int64_t k = ((dy - s.position) % lambda + lambda) % lambda;
+    std::int64_t acc = 1, r2 = 2 * dy, steps = 0, step = 255 / s.band;
+    for (std::int64_t i = 0; i < s.w / 2; ++i) {
+        acc += 2 * i - 1;
+        if (acc > r2 - 1) {
+            acc += 1 - r2;
+            r2 += 2;
+            ++steps;
+            base = exactBase ? s.position - (dy + steps) * 255 / s.band : base - step;
+            if (++k == lambda) k = 0;
+        }
+        each(i, cosine[k] + base);
+    }
+}
+
+std::int32_t clampWeight(std::int64_t v) {
+    return static_cast<std::int32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// Frames of different depths (or 8 bits): colours through getPixel and putPixel.
+void rippleColours(Graphics& graphics, Frame& destination, const FramePlace& to,
+                   const FramePlace& a, const FramePlace& b, const RippleCosine& cosine,
+                   const RippleShape& shape) {
+    for (std::int64_t j = 0; j < shape.h; ++j) {
+        walkRow(cosine, shape, j, true, [&](std::int64_t i, std::int64_t v) {
+            for (std::int64_t col : {shape.w / 2 + i, shape.w / 2 - 1 - i}) {
+                std::uint32_t ca = colourAt(*a.frame, a.x + col, a.y + j);
+                std::uint32_t cb = colourAt(*b.frame, b.x + col, b.y + j);
+                std::uint32_t out = v < 1 ? ca : cb;
+                if (v >= 1 && v < 255) {
+                    auto wb = static_cast<std::uint32_t>(v);
+                    out = 0;
+                    for (int pos = 0; pos <= 16; pos += 8) {
+                        out |= ((channel(cb, pos) * wb + channel(ca, pos) * (256 - wb)) >> 8)
+                               << pos;
+                    }
+                }
+                drawColourAt(graphics, destination, to.x + col, to.y + j, out);
+            }
+        });
+    }
+}
+
+}  // namespace
+
+void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t dy,
+            const Frame& a, std::int32_t ax, std::int32_t ay, const Frame& b, std::int32_t bx,
+            std::int32_t by, std::int32_t w, std::int32_t h, std::int32_t wavelength,
+            std::int32_t band, std::int32_t position) {
+    if (wavelength <= 0 || band <= 0) return;
+    std::array<FramePlace, 3> places{{{&destination, dx, dy}, {&a, ax, ay}, {&b, bx, by}}};
+    runEffect(graphics, destination, places, {w, h}, [&](EffectSize size) {
+        const FramePlace &to = places[0], &fromA = places[1], &fromB = places[2];
+        RippleCosine cosine(wavelength);
+        RippleShape shape{size.w, size.h, band, position};
+        if (destination.bitsPerPixel == 8 || !sameLayout(destination, a) ||
+            !sameLayout(destination, b)) {
+            rippleColours(graphics, destination, to, fromA, fromB, cosine, shape);
+            return;
+        }
+        PixelLayout layout = layoutOf(destination);
+        std::int64_t half = size.w / 2;
+        if (readsOwnOutput(to, fromA, size) || readsOwnOutput(to, fromB, size)) {
+            // Pixel by pixel in the walk's order, from the centre outwards.
+            const EffectKernels& k = portableEffectKernels();
+            for (std::int64_t j = 0; j < size.h; ++j) {
+                walkRow(cosine, shape, j, false, [&](std::int64_t i, std::int64_t v) {
+                    std::int32_t weight = clampWeight(v);
+                    for (std::int64_t col : {half + i, half - 1 - i}) {
+                        k.rippleBlend(rowOf(to, col, j), rowOf(fromA, col, j), rowOf(fromB, col, j),
+                                      &weight, 1, layout);
+                    }
+                });
+            }
+            return;
+        }
+        std::vector<std::int32_t> weights(static_cast<std::size_t>(2 * half));
+        for (std::int64_t j = 0; j < size.h; ++j) {
+            walkRow(cosine, shape, j, false, [&](std::int64_t i, std::int64_t v) {
+                weights[static_cast<std::size_t>(half + i)] = clampWeight(v);
+                weights[static_cast<std::size_t>(half - 1 - i)] = clampWeight(v);
+            });
+            graphics.effectKernels->rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j),
+                                                rowOf(fromB, 0, j), weights.data(),
+                                                static_cast<std::int32_t>(2 * half), layout);
+        }
+    });
+}
+
+}  // namespace korvex

@@ -1,0 +1,91 @@
+// stretch: a scaled and mirrored copy without a clipping step.
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "graphics/effect_area.h"
+#include "graphics/filters.h"
+#include "graphics/graphics.h"
+#include "graphics/pixels.h"
+
+namespace korvex {
+namespace {
+
+// The steps j in 0 .. count - 1 at which start + step x j lies in 0 .. limit - 1.
+struct StepRange {
+    std::int64_t first, end;
+};
+StepRange stepsInside(std::int64_t start, std::int64_t step, std::int64_t count,
+                      std::int64_t limit) {
+    std::int64_t first = step > 0 ? -start : start - (limit - 1);
+    std::int64_t end = step > 0 ? limit - start : start + 1;
+    return {std::max<std::int64_t>(first, 0), std::min(end, count)};
+}
+
+std::uint32_t loadPixel(const std::uint8_t* p, std::int32_t bytes) {
+    std::uint32_t v = 0;
+    for (std::int32_t k = 0; k < bytes; ++k)
+        v |= std::uint32_t{p[k]} << (8 * k);
+    return v;
+}
+
+}  // namespace
+
+void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t dy,
+             std::int32_t dw, std::int32_t dh, const Frame& source, std::int32_t sx,
+             std::int32_t sy, std::int32_t sw, std::int32_t sh) {
+    std::int64_t toX = dx, toW = dw, fromX = sx, fromW = sw;
+    if (fromW < 0) toX += toW, toW = -toW, fromX += fromW, fromW = -fromW;
+    std::int64_t columns = std::llabs(toW), rows = std::llabs(dh);
+    std::int64_t xStep = toW > 0 ? 1 : -1, yStep = dh > 0 ? 1 : -1;
+    {
+        FrameLock destinationLock(destination);
+        std::optional<FrameLock> sourceLock;
+        if (&source != &destination) sourceLock.emplace(source);
+        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0) {
+            // The source column of every destination pixel the frame can show;
+            // -1 outside the source.
+            StepRange across = stepsInside(toX, xStep, columns, destination.width);
+            std::vector<std::int32_t> sourceColumn(
+                static_cast<std::size_t>(std::max<std::int64_t>(across.end, 0)), -1);
+            for (std::int64_t i = 0; i < across.end; ++i) {
+                std::int64_t c = fromX + i * fromW / columns;
+                if (c >= 0 && c < source.width)
+                    sourceColumn[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(c);
+            }
+            bool sameDepth =
+                source.bitsPerPixel == destination.bitsPerPixel && source.bitsPerPixel != 8;
+            std::int32_t bytes = source.bytesPerPixel();
+            StepRange down = stepsInside(dy, yStep, rows, destination.height);
+            for (std::int64_t j = down.first; j < down.end; ++j) {
+                std::int64_t toY = dy + yStep * j, fromY = sy + j * sh / rows;
+                // A row whose first pixel is outside either frame is skipped whole.
+                if (!insideFrame(destination, toX, toY) || !insideFrame(source, fromX, fromY))
+                    continue;
+                for (std::int64_t i = 0; i < across.end; ++i) {
+                    std::int32_t c = sourceColumn[static_cast<std::size_t>(i)];
+                    if (c < 0) continue;
+                    std::int64_t x = toX + xStep * i;
+                    if (sameDepth) {
+                        const std::uint8_t* s =
+                            source.pixelAddress(c, static_cast<std::int32_t>(fromY));
+                        if (loadPixel(s, bytes) == source.primaryPixels[4]) continue;
+                        std::uint8_t* d = destination.pixelAddress(static_cast<std::int32_t>(x),
+                                                                   static_cast<std::int32_t>(toY));
+                        std::copy(s, s + bytes, d);
+                    } else {
+                        std::uint32_t colour = colourAt(source, c, fromY);
+                        if (colour != kTransparentColour)
+                            drawColourAt(graphics, destination, x, toY, colour);
+                    }
+                }
+            }
+        }
+    }
+    std::int64_t left = toW >= 0 ? toX : toX + toW + 1,
+                 top = dh >= 0 ? dy : std::int64_t{dy} + dh + 1;
+    finishEffect(graphics, destination, left, top, columns, rows);
+}
+
+}  // namespace korvex
