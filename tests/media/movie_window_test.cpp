@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/media_encoding.h"
+#include "platform/menu.h"
 #include "support/real_window.h"
 
 namespace korvex {
@@ -62,9 +63,11 @@ TEST_F(MovieWindow, PicturesShowAtTwiceTheirSizeCentredAndTheRightButtonEndsTheM
     ASSERT_NE(window, 0u);
     platform::PixelRect r = xvfb.geometry(window);
     ASSERT_EQ(r.width, 800);
+    ASSERT_EQ(r.height, 600 + platform::kMenuBarHeight);
 
-    // The movie window sits at ((800 - 640) / 2, (600 - 480) / 2): 320 x 240.
-    const int left = r.x + 80, top = r.y + 60;
+    // The movie window sits at ((800 - 640) / 2, (600 - 480) / 2) of the
+    // client area below the menu bar: 320 x 240.
+    const int left = r.x + 80, top = r.y + platform::kMenuBarHeight + 60;
     std::optional<platform::RgbImage> screen;
     for (int tries = 0; tries < 50; ++tries) {
         screen = xvfb.screenshot();
