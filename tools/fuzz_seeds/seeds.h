@@ -22,5 +22,6 @@ void addPictureSeeds(Corpus& corpus);                                         //
 void addScriptSeeds(Corpus& corpus, const std::filesystem::path& sourceDir);  // object_file
 void addSaveSeeds(Corpus& corpus);                                            // save_decode, fload
 void addStructuredSeeds(Corpus& corpus);  // drawing, sprites, screen_update
+void addTextSeeds(Corpus& corpus);        // text
 
 }  // namespace korvex::fuzz_seeds
