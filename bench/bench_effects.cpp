@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_memcpy/" + std::to_string(depth)).c_str(), memcpyFrame,
                                      depth);
         for (const Measured& m : kEffects) {
-            benchmark::RegisterBenchmark(nameOf(m.name, depth, fast.name).c_str(), effect, &m, depth,
-                                         &fast);
+            benchmark::RegisterBenchmark(nameOf(m.name, depth, fast.name).c_str(), effect, &m,
+                                         depth, &fast);
             if (&plain != &fast) {
                 benchmark::RegisterBenchmark(nameOf(m.name, depth, plain.name).c_str(), effect, &m,
                                              depth, &plain);

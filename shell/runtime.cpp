@@ -23,6 +23,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/font_dialog.h"
 #include "shell/input_builtins.h"
 #include "shell/settings_file.h"
 #include "shell/time_builtins.h"
@@ -57,6 +58,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    registerFontDialogBuiltin(engine_.builtins, *this);
     graphics_.text.fonts = platform_.fonts.get();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
@@ -101,6 +103,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
     startDisplay(display_);
+    mainWindow_.refreshMenu();
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"

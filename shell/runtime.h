@@ -65,6 +65,8 @@ public:
     const Input& input() const { return input_; }
     MainWindow& mainWindow() { return mainWindow_; }
     platform::Window& window() { return *platform_.window; }
+    platform::Dialogs& dialogs() { return *platform_.dialogs; }
+    platform::FontService* fonts() { return platform_.fonts.get(); }
     // What the window shows now.
     const platform::RgbImage& shownPicture() const;
 
