@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     }
     platform->registry = platform::makeRegistryFile(platform::userRegistryFile());
     Runtime runtime(std::move(*platform), line.gameFolder);
-    if (std::optional<ExitStatus> stop = startUp(runtime, {line.discProbe, line.discRoot})) {
+    bool held = lock.state() == platform::InstanceLock::State::held;
+    if (std::optional<ExitStatus> stop = startUp(runtime, {line.discProbe, line.discRoot, held})) {
         return *stop;
     }
     if (line.showFrameRate) runtime.display().state.showFrameRate = true;
