@@ -107,6 +107,17 @@ struct EffectKernels {
     void (*rippleBlend)(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                         const std::int32_t* weights, std::int32_t n, const PixelLayout& layout);
 
+    // The weights of one ripple row, dy rows from the centre row, for the
+    // 2 x half columns about its centre. Walking outwards from the centre
+    // (pixel i = 0 .. half - 1, columns half + i and half - 1 - i), an
+    // accumulator that starts at 1 gains 2i - 1 at every pixel and, while it
+    // exceeds R2 - 1 (R2 starting at 2 dy), loses R2 - 1 as R2 grows by 2: one
+    // radius step, at most one per pixel. With s steps taken so far the
+    // weight is cosine[s] + base - step x s, clamped to 0..255; cosine holds
+    // half + 1 entries.
+    void (*rippleWeights)(std::int32_t* weights, std::int32_t half, std::int64_t dy,
+                          const std::int32_t* cosine, std::int64_t base, std::int64_t step);
+
     // The horizontal tent blur of up to four rows of n pixels (rows[k] the
     // k-th destination row, from[k] its source row): weights 16 - |k| for
     // k = -15..15 around each pixel, divided by 256, the row's end pixels

@@ -252,6 +252,22 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     }
 }
 
+void rippleWeights(std::int32_t* weights, std::int32_t half, std::int64_t dy,
+                   const std::int32_t* cosine, std::int64_t base, std::int64_t step) {
+    std::int64_t acc = 1, r2 = 2 * dy, s = 0;
+    for (std::int64_t i = 0; i < half; ++i) {
+        acc += 2 * i - 1;
+        if (acc > r2 - 1) {
+            acc += 1 - r2;
+            r2 += 2;
+            ++s;
+        }
+        auto v = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(cosine[s] + base - step * s, 0, 255));
+        weights[half + i] = weights[half - 1 - i] = v;
+    }
+}
+
 // --- Blur ---
 
 // Running sums over the 31-pixel tent, per channel: total is the weighted
@@ -297,17 +313,18 @@ void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* 
 
 const EffectKernels& portableEffectKernels() {
     static const EffectKernels kernels{
-        "portable",
-        dissolveFill,
-        dissolveCopy,
-        crossfade,
-        crossfadeInPlace,
-        crossfadeDither,
-        crossfadeDitherInPlace,
-        maskFade,
-        maskFadeDither,
-        rippleBlend,
-        blur,
+        .name = "portable",
+        .dissolveFill = dissolveFill,
+        .dissolveCopy = dissolveCopy,
+        .crossfade = crossfade,
+        .crossfadeInPlace = crossfadeInPlace,
+        .crossfadeDither = crossfadeDither,
+        .crossfadeDitherInPlace = crossfadeDitherInPlace,
+        .maskFade = maskFade,
+        .maskFadeDither = maskFadeDither,
+        .rippleBlend = rippleBlend,
+        .rippleWeights = rippleWeights,
+        .blur = blur,
     };
     return kernels;
 }
