@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,8 +28,9 @@ using namespace korvex;
 
 constexpr std::int32_t kWidth = 640, kHeight = 480;
 
-// Frames 0, 1 (the pictures), 2 (the destination), 3 (an 8-bit mask or map
-// of smooth random codes) and 4 (a smaller picture for the stretch).
+// Frames 0, 1 (the pictures), 2 (the destination), 3 (an 8-bit mask: a
+// diagonal wipe with a little noise), 4 (a smaller picture for the stretch)
+// and 5 (an 8-bit displacement map of two slow waves, as for heat haze).
 struct Pictures {
     explicit Pictures(std::int32_t depth, const EffectKernels& kernels) {
         RandomGenerator generator;
@@ -40,11 +42,20 @@ struct Pictures {
             paint(newFrame(g, kWidth, kHeight, depth, 1), random);
         Frame& mask = *g.frames.get(newFrame(g, kWidth, kHeight, 8, 1));
         for (std::int32_t y = 0; y < kHeight; ++y) {
-            for (std::int32_t x = 0; x < kWidth; ++x)
+            for (std::int32_t x = 0; x < kWidth; ++x) {
                 *mask.pixelAddress(x, y) =
-                    static_cast<std::uint8_t>((x * 3 + y * 5) / 7 ^ random() % 4);
+                    static_cast<std::uint8_t>((x + y) * 255 / (kWidth + kHeight) ^ random() % 4);
+            }
         }
         paint(newFrame(g, 400, 300, depth, 1), random);
+        Frame& map = *g.frames.get(newFrame(g, kWidth, kHeight, 8, 1));
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                auto across = static_cast<std::int32_t>(8 + 7 * std::sin(y / 9.0));
+                auto down = static_cast<std::int32_t>(8 + 7 * std::sin(x / 13.0));
+                *map.pixelAddress(x, y) = static_cast<std::uint8_t>(across | down << 4);
+            }
+        }
     }
     void paint(std::int32_t n, std::mt19937& random) {
         Frame& f = *g.frames.get(n);
@@ -86,7 +97,7 @@ const Measured kEffects[] = {
      }},
     {"displace", 4.0,
      [](Pictures& p) {
-         displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(3), 0, 0, kWidth, kHeight, 24);
+         displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(5), 0, 0, kWidth, kHeight, 24);
      }},
     {"alphacopy", 0,
      [](Pictures& p) { alphaCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 160); }},

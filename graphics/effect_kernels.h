@@ -48,6 +48,19 @@ inline bool dissolveDrawn(const DissolveRow& row, std::int64_t i) {
     return row.low <= value && value < row.high;
 }
 
+// Where displace reads its pixels: a source frame's pixels (bottom-up rows
+// of rowBytes), the position of the row's first pixel, and the offsets of
+// the map codes: code c moves across[c & 15] across and down[c >> 4] down.
+struct DisplaceSource {
+    const std::uint8_t* bits;
+    std::int32_t width, height;
+    std::int64_t rowBytes;
+    std::int64_t x, y;
+    const std::int32_t* across;  // 16 entries
+    const std::int32_t* down;    // 16 entries
+    std::uint32_t keep;          // the bits of a pixel that survive its colour
+};
+
 // The 16-bit mask fade: pairs of pixels (columns 2n, 2n + 1) weighted by the
 // mask byte of the first, or every pixel by its own.
 enum class MaskWeights { pairs, perPixel };
@@ -100,6 +113,13 @@ struct EffectKernels {
                            const std::uint8_t* mask, std::int32_t maskStep, std::int32_t n,
                            const PixelLayout& layout, std::int32_t offset, std::int32_t phase,
                            std::int32_t threshold);
+
+    // One row of the displacement by an 8-bit map between frames of one
+    // layout: pixel i takes the source pixel at (x + i, y) moved by the
+    // offsets of code map[i] (its bits outside `keep` cleared), or 0 when
+    // that lies outside the source; code 0 leaves the pixel.
+    void (*displace)(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+                     const DisplaceSource& source);
 
     // The ripple's blend with a weight per pixel: a where v < 1, b where
     // v >= 255, else (b v + a (256 - v)) >> 8 per channel (16 bits through

@@ -409,6 +409,78 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     }
 }
 
+// --- Displacement ---
+
+// table[index] for 8 indices 0..15 and a table of 16 entries.
+V lookup16(const std::int32_t* table, V index) {
+    V low = _mm256_permutevar8x32_epi32(load(table), index);
+    V high = _mm256_permutevar8x32_epi32(load(table + 8), index);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, splat32(7)));
+}
+
+// 0 <= v < limit for every lane.
+V inRange(V v, std::int32_t limit) {
+    return _mm256_and_si256(_mm256_cmpgt_epi32(v, splat32(-1)),
+                            _mm256_cmpgt_epi32(splat32(limit), v));
+}
+
+// Gathers the 32-bit words of 8 pixels of the map's next 8 codes; lanes
+// whose code is 0 come out as `nonzero` clear.
+V displacedWords(const DisplaceSource& s, const std::uint8_t* map, std::int64_t i,
+                 std::int32_t bytes, V& nonzero) {
+    V codes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + i)));
+    nonzero = _mm256_xor_si256(_mm256_cmpeq_epi32(codes, splat32(0)), splat32(-1));
+    V x = _mm256_add_epi32(_mm256_add_epi32(splat32(static_cast<std::int32_t>(s.x + i)),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                           lookup16(s.across, _mm256_and_si256(codes, splat32(15))));
+    V y = _mm256_add_epi32(splat32(static_cast<std::int32_t>(s.y)),
+                           lookup16(s.down, _mm256_srli_epi32(codes, 4)));
+    V inside = _mm256_and_si256(inRange(x, s.width), inRange(y, s.height));
+    V offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(splat32(s.height - 1), y),
+                                                   splat32(static_cast<std::int32_t>(s.rowBytes))),
+                                _mm256_mullo_epi32(x, splat32(bytes)));
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(s.bits),
+                                       offset, inside, 1);
+}
+
+void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+              const DisplaceSource& s) {
+    // Offsets and positions must stay within 32-bit lanes.
+    bool small = s.rowBytes * s.height < (std::int64_t{1} << 30) &&
+                 s.x + n < (std::int64_t{1} << 30) && s.x > -(std::int64_t{1} << 30);
+    for (int k = 0; k < 16 && small; ++k) {
+        small = s.across[k] > -(1 << 29) && s.across[k] < (1 << 29) && s.down[k] > -(1 << 29) &&
+                s.down[k] < (1 << 29);
+    }
+    std::int32_t i = 0;
+    if (small && bytes == 4) {
+        for (; i + 8 <= n; i += 8) {
+            V nonzero, words = displacedWords(s, map, i, 4, nonzero);
+            store(d + 4 * i, _mm256_blendv_epi8(load(d + 4 * i), words, nonzero));
+        }
+    } else if (small && bytes == 2) {
+        // Each gathered word holds the pixel in its low half (and the next
+        // two bytes, inside the frame's block, which are dropped).
+        for (; i + 16 <= n; i += 16) {
+            V nz0, nz1;
+            V w0 = _mm256_and_si256(displacedWords(s, map, i, 2, nz0),
+                                    splat32(static_cast<std::int32_t>(s.keep)));
+            V w1 = _mm256_and_si256(displacedWords(s, map, i + 8, 2, nz1),
+                                    splat32(static_cast<std::int32_t>(s.keep)));
+            V pixels =
+                _mm256_permute4x64_epi64(_mm256_packus_epi32(w0, w1), _MM_SHUFFLE(3, 1, 2, 0));
+            V nonzero =
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(nz0, nz1), _MM_SHUFFLE(3, 1, 2, 0));
+            store(d + 2 * i, _mm256_blendv_epi8(load(d + 2 * i), pixels, nonzero));
+        }
+    }
+    if (i < n) {
+        DisplaceSource rest = s;
+        rest.x += i;
+        plain().displace(d + i * bytes, bytes, map + i, n - i, rest);
+    }
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -708,6 +780,7 @@ const EffectKernels* avx2EffectKernels() {
         .crossfadeDitherInPlace = crossfadeDitherInPlace,
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
+        .displace = displace,
         .rippleBlend = rippleBlend,
         .rippleWeights = rippleWeights,
         .blur = blur,

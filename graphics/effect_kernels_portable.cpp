@@ -233,6 +233,21 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     }
 }
 
+// --- Displacement ---
+
+void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+              const DisplaceSource& s) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::uint8_t c = map[i];
+        if (c == 0) continue;
+        std::int64_t x = s.x + i + s.across[c & 15], y = s.y + s.down[c >> 4];
+        std::uint32_t p = 0;
+        if (x >= 0 && x < s.width && y >= 0 && y < s.height)
+            p = load(s.bits + (s.height - 1 - y) * s.rowBytes + x * bytes, bytes) & s.keep;
+        store(d + i * bytes, bytes, p);
+    }
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -322,6 +337,7 @@ const EffectKernels& portableEffectKernels() {
         .crossfadeDitherInPlace = crossfadeDitherInPlace,
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
+        .displace = displace,
         .rippleBlend = rippleBlend,
         .rippleWeights = rippleWeights,
         .blur = blur,
