@@ -60,7 +60,9 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
         FrameLock destinationLock(destination);
         std::optional<FrameLock> sourceLock;
         if (&source != &destination) sourceLock.emplace(source);
-        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0) {
+        // Every row starts at column toX: outside the destination, no row is drawn.
+        bool startsInside = toX >= 0 && toX < destination.width;
+        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0 && startsInside) {
             // The source column of every destination pixel the frame can
             // show. Columns never decrease, so those inside the source are
             // the pixels first .. end - 1.
