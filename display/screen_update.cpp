@@ -196,6 +196,40 @@ bool pacingAllows(Display& display, std::int32_t now) {
     return !(device.isLost(Surface::back) && device.restore(Surface::back));
 }
 
+std::int32_t screenUpdateDue(const Display& display, std::int32_t now) {
+    const DisplayState& s = display.state;
+    const Engine& engine = display.engine;
+    if (engine.quitState > 0 || engine.redrawRequest != 0) return now;
+    // Without a redraw request a limit or an inactive window holds the steps
+    // back, and every step they let through counts.
+    auto notBefore = [](std::int32_t time, std::int32_t from) {
+        return timeDiff(time, from) > 0 ? time : from;
+    };
+    std::int32_t allowed = now;
+    bool paced = false;
+    if (s.frameRateLimit > 0) {
+        std::int32_t interval = (1000 + s.frameRateLimit - 1) / s.frameRateLimit;
+        allowed = notBefore(timeAfter(s.lastUpdateTime, interval), allowed);
+        paced = true;
+    }
+    if (!display.window.isActive()) {
+        allowed = notBefore(timeAfter(s.lastUpdateTime, kInactiveRefresh_ms), allowed);
+        paced = true;
+    }
+    if (paced) return allowed;
+    if (s.paletteChanged != 0 || s.seenFadeEndTime != display.graphics.systemPalette.fadeEndTime)
+        return now;
+    // The next idle frame, unless the brightness fade changes the level
+    // first. A tick further away than one idle interval (the clock went
+    // back) is looked at again after that interval: waking early is harmless.
+    const std::int32_t interval = kIdleTick_ms + 1;
+    std::int32_t tick = timeAfter(s.lastIdleTick, interval);
+    for (std::int32_t t = now; timeDiff(t, now) <= interval; t = timeAfter(t, 1)) {
+        if (!isBefore(t, tick) || brightnessAt(s, t) != s.screenBrightness) return t;
+    }
+    return timeAfter(now, interval + 1);
+}
+
 bool frameStep(Display& display, std::int32_t now) {
     DisplayState& s = display.state;
     Engine& engine = display.engine;

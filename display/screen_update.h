@@ -20,6 +20,14 @@ const platform::RgbImage& shownPicture(const Display& display);
 // One update of the graphics state's Screen; false (doing nothing) without one.
 bool updateScreen(Display& display);
 
+// The first game time, from `now` on, at which an update would do more than
+// an idle one: count a frame, show a picture, take a paced step (which moves
+// the pacing's reference time), pick up a brightness or palette change.
+// `now` when that is now. The main loop sleeps until then when nothing else
+// is due; the updates in between would all have been idle ones, whose only
+// trace is the time of the last update step.
+std::int32_t screenUpdateDue(const Display& display, std::int32_t now);
+
 // The steps of the update, in order; `now` is the game clock.
 // Not now: quitting, or, without a redraw request, too soon for the frame-rate
 // limit, (an inactive window) within a second of the last step, or (the

@@ -23,12 +23,14 @@ public:
     std::int32_t gameClock() override { return now_ms += 7; }
     platform::LocalTime localTime() override { return {2000, 1, 1, 6, 0, 0, 0, 0}; }
     void pumpMessages() override {}
+    bool waitForEvents(std::int32_t) override { return false; }
     platform::BoxAnswer messageBox(platform::BoxKind, platform::BoxButtons buttons,
                                    std::string_view, std::string_view) override {
         return platform::defaultAnswer(buttons);
     }
     void setWindowTitle(std::string_view) override {}
     bool updateScreen() override { return false; }
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t) override { return std::nullopt; }
     void readMousePosition() override {}
     void closeMainWindow() override {}
     std::int32_t now_ms = 0;

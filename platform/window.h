@@ -2,7 +2,8 @@
 // The main window as the engine sees it: its caption, its place on the
 // desktop, whether it is the active window, the full-screen styles, the
 // desktop's display settings, the menu bar, the pump that delivers pending
-// window events, and the mouse cursor and input method over it. Its content
+// window events and the wait for the next one, and the mouse cursor and
+// input method over it. Its content
 // is shown through the Presenter (the device for pictures in plain memory)
 // or the AcceleratedDevice.
 //
@@ -80,11 +81,24 @@ enum class DisplayChange { success, restartNeeded, badFlags, badMode, failed, no
 class Window {
 public:
     virtual ~Window() = default;
+    // The window is made hidden; this shows it and gives it the focus.
+    virtual void show() = 0;
+    // Brings the window to the front at the next pumpEvents() (when it is
+    // shown). The one call that may come from any thread.
+    virtual void requestRaise() = 0;
     // Sets the caption (UTF-8).
     virtual void setTitle(std::string_view title) = 0;
     // Removes every pending event and hands each to the receiver; never
     // waits, except inside the menu loop, which runs until the menu closes.
     virtual void pumpEvents(WindowEvents& receiver) = 0;
+    // False for a window that never receives events (headless): there is
+    // nothing to wait for, and its pump costs nothing.
+    virtual bool canWait() const = 0;
+    // Sleeps until an event is pending or `timeout_us` microseconds have
+    // passed; true when one is pending. Waits of a millisecond or more last
+    // whole milliseconds; shorter ones sleep, then look. Takes no event: the
+    // next pumpEvents() delivers it.
+    virtual bool waitForEvent(std::int32_t timeout_us) = 0;
 
     // The area of the desktop a maximised window covers, in desktop pixels.
     virtual PixelRect desktopArea() const = 0;

@@ -46,6 +46,9 @@ struct Engine {
 
     LoadStatistics load;
     std::int32_t lastSampleTime = 0;  // game clock at the last statistics sample
+    // The main loop slept: its next turn runs before the events that woke it
+    // are dispatched, as the turns it slept through would have.
+    bool turnAfterWait = false;
 
     std::int32_t now() { return host.gameClock(); }
 };

@@ -3,6 +3,7 @@
 // it over the platform layer, the display and the window; the engine never
 // reaches those directly. All texts are Shift-JIS.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -20,8 +21,15 @@ public:
     // The local date and time (virtual in headless runs).
     virtual platform::LocalTime localTime() = 0;
 
-    // Dispatches every pending window event; never waits.
+    // Dispatches every pending window event; never waits. Calls that come
+    // within the same millisecond as the last pump may do nothing.
     virtual void pumpMessages() = 0;
+
+    // The main loop has nothing to do before game time `deadline`: sleeps
+    // until shortly before it or until a window event is pending, which is
+    // left for the next pump. False when it did not sleep (headless runs
+    // never do: their clock is virtual).
+    virtual bool waitForEvents(std::int32_t deadline) = 0;
 
     // A modal message box; returns when it was answered. Warning boxes make
     // themselves visible over the game's display first.
@@ -33,6 +41,10 @@ public:
 
     // One screen update when a screen exists; false (doing nothing) otherwise.
     virtual bool updateScreen() = 0;
+    // The first game time from `now` on at which a screen update would do
+    // more than an idle one (`now` when it would now); none without screen
+    // updates.
+    virtual std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) = 0;
 
     // Reads the mouse position into the input state at the end of a turn.
     virtual void readMousePosition() = 0;

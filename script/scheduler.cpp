@@ -1,5 +1,8 @@
 #include "script/scheduler.h"
 
+#include <optional>
+#include <utility>
+
 #include "script/engine.h"
 #include "script/interpreter.h"
 #include "script/time_difference.h"
@@ -37,6 +40,26 @@ bool rootIsDue(Engine& engine, std::int32_t t) {
            engine.quitState == 0;
 }
 
+// The first game time at which a turn has more to do than the turns before
+// it: the root task due, the statistics sample, the screen update's next
+// step. Until then turns would only spin, so the loop sleeps instead (until
+// shortly before that time, or a window event). `latest` is the last clock
+// reading; nothing here reads the clock, so headless runs keep their time.
+bool waitWhileIdle(Engine& engine, std::int32_t latest) {
+    const ScriptTask* root = engine.taskTable[0].get();
+    if (!root || engine.quitState != 0) return false;
+    std::int32_t due = timeAfter(engine.lastSampleTime, kSampleInterval_ms + 1);
+    auto consider = [&](std::int32_t time) {
+        if (isBefore(time, due)) due = time;
+    };
+    // A root waiting for a frame is due when the screen update counts one.
+    if (root->frameWait != engine.frameCounter) consider(timeAfter(root->wakeTime, 1));
+    if (std::optional<std::int32_t> screen = engine.host.nextScreenUpdate(latest))
+        consider(*screen);
+    if (timeDiff(due, latest) <= 0) return false;
+    return engine.host.waitForEvents(due);
+}
+
 }  // namespace
 
 bool startRootTask(Engine& engine, std::string_view name) {
@@ -50,12 +73,16 @@ bool startRootTask(Engine& engine, std::string_view name) {
 
 bool runTurn(Engine& engine) {
     Host& host = engine.host;
+    const bool pumping = !std::exchange(engine.turnAfterWait, false);
+    auto pumpMessages = [&] {
+        if (pumping) host.pumpMessages();
+    };
     std::int32_t now = engine.now();
     if (timeDiff(now, engine.lastSampleTime) > kSampleInterval_ms) {
         engine.load.sample(timeDiff(now, engine.lastSampleTime));
         engine.lastSampleTime = now;
     }
-    host.pumpMessages();
+    pumpMessages();
     if (engine.quitState > 0 || !engine.taskTable[0]) {
         host.closeMainWindow();
         return false;
@@ -67,17 +94,22 @@ bool runTurn(Engine& engine) {
             std::int32_t start = engine.now();
             runPass(engine, t);
             engine.load.add(Load::scripts, timeDiff(engine.now(), start));
-            host.pumpMessages();
+            pumpMessages();
         }
         engine.redrawRequest = 1;  // the scripts may have changed the picture
     }
 
-    std::int32_t start = engine.now();
+    std::int32_t latest = engine.now();
     if (host.updateScreen()) {
-        engine.load.add(Load::screenUpdate, timeDiff(engine.now(), start));
-        host.pumpMessages();
+        std::int32_t start = latest;
+        latest = engine.now();
+        engine.load.add(Load::screenUpdate, timeDiff(latest, start));
+        pumpMessages();
     }
     host.readMousePosition();
+    // A turn after a wait pumps nothing, so it does not wait either: the
+    // next turn dispatches what woke the loop.
+    engine.turnAfterWait = pumping && waitWhileIdle(engine, latest);
     return true;
 }
 

@@ -11,6 +11,12 @@ constexpr std::int32_t timeDiff(std::int32_t later, std::int32_t earlier) {
                                      static_cast<std::uint32_t>(earlier));
 }
 
+// The time `ms` milliseconds after `time`, wrapping like the clock does.
+constexpr std::int32_t timeAfter(std::int32_t time, std::int32_t ms) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(time) +
+                                     static_cast<std::uint32_t>(ms));
+}
+
 // True when `time` lies before `now`. Both the root's and the other tasks'
 // wake times are compared this way, so waits behave the same across the
 // clock's wrap.

@@ -4,13 +4,16 @@
 // the keyboard and the pads.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
+#include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
 #include "platform/real/sdl_real.h"
 
@@ -31,7 +34,24 @@ bool isAltF4(const SDL_KeyboardEvent& key) {
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
-        : video_(std::move(video)), buttons_(std::move(buttons)) {}
+        : video_(std::move(video)),
+          buttons_(std::move(buttons)),
+          raiseEvent_(SDL_RegisterEvents(1)) {}
+
+    void show() override {
+        if (destroyed_) return;
+        SDL_ShowWindow(video_->window());
+        SDL_RaiseWindow(video_->window());  // the new main window is given the focus
+        video_->repaint();
+    }
+
+    // SDL_PushEvent is the one SDL call made for any thread.
+    void requestRaise() override {
+        if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = raiseEvent_;
+        SDL_PushEvent(&event);
+    }
 
     void setTitle(std::string_view title) override {
         if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -39,8 +59,18 @@ public:
 
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
-        while (!destroyed_ && SDL_PollEvent(&event))
-            dispatch(event, receiver);
+        while (!destroyed_ && SDL_PollEvent(&event)) {
+            if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
+        }
+    }
+
+    bool canWait() const override { return true; }
+    // The event stays queued (no event structure to move it into).
+    bool waitForEvent(std::int32_t timeout_us) override {
+        if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
+        // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
+        std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
+        return SDL_WaitEventTimeout(nullptr, 0) == 1;
     }
 
     PixelRect desktopArea() const override {
@@ -91,7 +121,10 @@ public:
     }
     void restoreDisplayMode() override {}
 
-    void setMenu(const MenuBar& menu) override { menu_ = menu; }
+    void setMenu(const MenuBar& menu) override {
+        video_->menuBar().setMenu(menu);
+        if (!destroyed_) video_->repaint();
+    }
     std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
     void setMenuBarShown(bool shown) override {
         video_->setMenuBarShown(shown);
@@ -142,6 +175,13 @@ private:
     }
 
     void dispatch(const SDL_Event& event, WindowEvents& receiver) {
+        if (event.type == raiseEvent_) {
+            if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
+                SDL_RestoreWindow(video_->window());
+                SDL_RaiseWindow(video_->window());
+            }
+            return;
+        }
         switch (event.type) {
             case SDL_QUIT: receiver.endRequested(); break;
             case SDL_WINDOWEVENT: dispatchWindowEvent(event.window, receiver); break;
@@ -174,8 +214,8 @@ private:
 
     std::shared_ptr<SdlVideo> video_;
     std::shared_ptr<DispatchedState> buttons_;
-    MenuBar menu_;
     bool destroyed_ = false;
+    Uint32 raiseEvent_;  // a second copy's request to come to the front
 };
 
 class SdlPresenter final : public Presenter {
@@ -228,25 +268,27 @@ std::int32_t desktopBitsPerPixel() {
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
+    // Resizable so that window managers offer to maximise it (which
+    // switches to full screen); any other size is undone at once.
     SDL_Window* window =
-        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                         480 + kMenuBarHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window, nullptr);
+    auto video = std::make_shared<SdlVideo>(window);
     if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    video->repaint();
-    SDL_RaiseWindow(window);  // the new main window is given the focus
     SDL_StartTextInput();
 
     auto buttons = std::make_shared<DispatchedState>();
     Platform p;
     p.clock = makeSystemClock();
+    p.measuringClock = makeSystemClock();
     p.boxes = makeSdlBoxes(video);
     p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
@@ -255,6 +297,9 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.pads = makeSdlGamePads();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
+    p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    p.audio = makeSdlAudioDevice();
+    p.movieWindow = makeSdlMovieWindow();
     return p;
 }
 

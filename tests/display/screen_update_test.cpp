@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "display/brightness.h"
 #include "graphics/pixels.h"
 #include "support/display_fixture.h"
 
@@ -66,6 +69,55 @@ TEST_F(ScreenUpdateTest, IdleFrameCounterAdvancesEvery33msAndWraps) {
     EXPECT_EQ(presents, 0);
     // Advanced at 34, 68, ..., 986: 29 times, through 65535 to 0.
     EXPECT_EQ(engine.frameCounter, (65534 + 29) & 0xFFFF);
+}
+
+// The idle main loop sleeps until screenUpdateDue: every update before it
+// must be an idle one (nothing counted, shown or picked up, and with a limit
+// or an inactive window no step at all), and at it the update has work.
+TEST_F(ScreenUpdateTest, UpdateDueIsTheFirstUpdateThatIsNotIdle) {
+    makeTestScreen(16, 16, 32);
+    std::mt19937 random(14);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::int32_t limits[] = {0, 0, 0, 5, 30, 60};
+    DisplayState initial = display.state;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::int32_t now = pick(-100, 100000);
+        display.state = initial;
+        DisplayState& s = display.state;
+        s.frameRateLimit = limits[pick(0, 5)];
+        window.active = pick(0, 4) != 0;
+        s.lastUpdateTime = now - pick(0, 1200);
+        s.lastIdleTick = now - pick(-5, 40);
+        s.paletteChanged = pick(0, 9) == 0;
+        engine.redrawRequest = pick(0, 9) == 0;
+        if (pick(0, 2) == 0) startBrightnessFade(s, pick(0, 512), pick(0, 80), now + pick(-60, 40));
+        s.screenBrightness = pick(0, 3) == 0 ? pick(0, 512) : brightnessAt(s, now);
+        if (pick(0, 19) == 0) graphics.systemPalette.fadeEndTime[7] = now;
+        s.seenFadeEndTime = graphics.systemPalette.fadeEndTime;
+        if (pick(0, 19) == 0) s.seenFadeEndTime[3] = now + 1;
+        bool paced = s.frameRateLimit > 0 || !window.active;
+
+        std::int32_t due = screenUpdateDue(display, now);
+        ASSERT_GE(timeDiff(due, now), 0);
+        ASSERT_LE(timeDiff(due, now), 1000);
+        for (std::int32_t t = now; t != due; ++t) {
+            std::int32_t frames = engine.frameCounter, level = s.screenBrightness;
+            bool allowed = pacingAllows(display, t);
+            ASSERT_FALSE(allowed && paced) << "a paced step at " << t - now;
+            ASSERT_FALSE(allowed && frameStep(display, t)) << "a picture at " << t - now;
+            ASSERT_EQ(engine.frameCounter, frames) << t - now;
+            ASSERT_EQ(s.screenBrightness, level) << t - now;
+        }
+        // At the due time something happens, unless the look ahead stopped
+        // at one idle interval (an idle tick that lies further away).
+        if (timeDiff(due, now) > 34) continue;
+        std::int32_t frames = engine.frameCounter;
+        ASSERT_TRUE(pacingAllows(display, due));
+        EXPECT_TRUE(frameStep(display, due) || engine.frameCounter != frames || paced);
+    }
 }
 
 TEST_F(ScreenUpdateTest, PresentShowsTheWholeScreen) {

@@ -172,5 +172,62 @@ TEST(TimeDifference, WrapsLikeTheClock) {
     EXPECT_EQ(timeDiff(INT32_MIN + 5, 0x7FFFFFFF), 6);
 }
 
+// A host whose waits can be watched: each records its deadline and says it
+// slept; pumps are counted.
+class WaitingHost final : public testing::FakeHost {
+public:
+    std::vector<std::int32_t> deadlines;
+    std::optional<std::int32_t> screenDue;
+    int pumps = 0;
+    void pumpMessages() override { ++pumps; }
+    bool waitForEvents(std::int32_t deadline) override {
+        deadlines.push_back(deadline);
+        return true;
+    }
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t) override { return screenDue; }
+};
+
+// The loop sleeps until the first of the root's wake time, the statistics
+// sample and the screen's next step; the turn after a sleep pumps nothing
+// (and does not sleep), the one after it pumps again.
+TEST(IdleTurns, SleepUntilTheFirstDueTimeThenPumpBeforeTheNextSleep) {
+    testing::TempGame game;
+    game.writeScript("autoexec", "again:\n    call wait 100\n    call goto @again\n");
+    WaitingHost host;
+    host.tick_ms = 0;
+    Engine engine(host, GameFiles(game.root()));
+    registerControlBuiltins(engine.builtins);
+    registerTimeBuiltins(engine.builtins);
+    host.now_ms = 10;
+    ASSERT_TRUE(startRootTask(engine, "autoexec"));
+    host.now_ms = 20;
+    runTurn(engine);  // the root runs and waits until 110
+    ASSERT_EQ(engine.taskTable[0]->wakeTime, 110);
+    EXPECT_EQ(host.deadlines, (std::vector<std::int32_t>{111}));
+    int pumps = host.pumps;
+    runTurn(engine);  // after the sleep: no pump, no sleep
+    EXPECT_EQ(host.pumps, pumps);
+    EXPECT_EQ(host.deadlines.size(), 1u);
+    // Each further pair of turns: one that pumps and sleeps, one after it.
+    auto sleepingTurns = [&] {
+        runTurn(engine);
+        runTurn(engine);
+    };
+    sleepingTurns();
+    EXPECT_GT(host.pumps, pumps);
+    host.screenDue = 40;
+    sleepingTurns();
+    host.screenDue.reset();
+    engine.lastSampleTime = -450;  // the sample is due at 51
+    sleepingTurns();
+    EXPECT_EQ(host.deadlines, (std::vector<std::int32_t>{111, 111, 40, 51}));
+    // A root waiting for a frame leaves its wake time to the screen.
+    engine.taskTable[0]->frameWait = engine.frameCounter;
+    engine.lastSampleTime = 20;
+    host.deadlines.clear();
+    sleepingTurns();
+    EXPECT_EQ(host.deadlines, (std::vector<std::int32_t>{521}));
+}
+
 }  // namespace
 }  // namespace korvex

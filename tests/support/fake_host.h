@@ -29,6 +29,7 @@ public:
     }
     platform::LocalTime localTime() override { return localNow; }
     void pumpMessages() override {}
+    bool waitForEvents(std::int32_t) override { return false; }
     platform::BoxAnswer messageBox(platform::BoxKind, platform::BoxButtons buttons,
                                    std::string_view caption, std::string_view text) override {
         boxes.push_back(platform::sjisToUtf8(caption) + "|" + platform::sjisToUtf8(text));
@@ -43,6 +44,7 @@ public:
         if (engine) engine->frameCounter = (engine->frameCounter + 1) & 0xFFFF;
         return true;
     }
+    std::optional<std::int32_t> nextScreenUpdate(std::int32_t) override { return std::nullopt; }
     void readMousePosition() override {}
     void closeMainWindow() override {}
 };

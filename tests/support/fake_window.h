@@ -9,7 +9,7 @@
 
 namespace korvex::testing {
 
-class FakeWindow final : public platform::Window {
+class FakeWindow : public platform::Window {
 public:
     bool active = true;
     platform::PixelRect placed{};
@@ -30,8 +30,12 @@ public:
     platform::MenuBar menu;
     bool destroyed = false;
 
+    void show() override {}
+    void requestRaise() override {}
     void setTitle(std::string_view) override {}
     void pumpEvents(platform::WindowEvents&) override {}
+    bool canWait() const override { return false; }
+    bool waitForEvent(std::int32_t) override { return false; }
     platform::PixelRect desktopArea() const override { return desktop; }
     platform::PixelRect displayBounds() const override { return desktop; }
     std::int32_t desktopBitsPerPixel() const override { return desktopBits; }
