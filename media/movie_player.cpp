@@ -44,9 +44,21 @@ Mixer::Id startSound(Media& media, const std::filesystem::path& file) {
     return media.mixer.addStream(std::make_unique<DecodedStream>(std::move(sound)), kLineWave);
 }
 
+// The end position: the last picture has had its time, and the movie's
+// length has passed or its sound is over (so that a length the file
+// overstates, or pictures that stop decoding, do not keep the game waiting).
+bool atEnd(Media& media, const platform::MovieDecoder& decoder, Mixer::Id sound,
+           std::int32_t position) {
+    if (position < decoder.picturesEnd_ms()) return false;
+    if (position >= decoder.length_ms() || sound == 0) return true;
+    auto hold = changeMixer(media);
+    return media.mixer.streamEnded(sound);
+}
+
 // Shows the pictures as their times come until the movie's end, the right
 // button, a quit request or the main window's destruction.
-void waitForEnd(Media& media, platform::MovieDecoder& decoder, platform::PixelRect place) {
+void waitForEnd(Media& media, platform::MovieDecoder& decoder, platform::PixelRect place,
+                Mixer::Id sound) {
     Engine& engine = media.engine;
     MovieState& movie = media.movie;
     std::int32_t start = engine.now();
@@ -63,7 +75,7 @@ void waitForEnd(Media& media, platform::MovieDecoder& decoder, platform::PixelRe
             pending = decoder.next(frame);
         }
         if (drawn) show(media, movie.canvas.picture(), place);
-        if (!pending && position >= decoder.length_ms()) break;
+        if (!pending && atEnd(media, decoder, sound, position)) break;
         engine.host.pumpMessages();
         media.movieWindow.waitBriefly();
     }
@@ -100,14 +112,14 @@ void playMovie(Media& media, std::string_view name) {
     movie.closeRequested = false;
     media.movieWindow.begin();
     Mixer::Id sound = startSound(media, *file);
-    waitForEnd(media, *decoder, place);
+    waitForEnd(media, *decoder, place, sound);
 
     {
         auto hold = changeMixer(media);
         media.mixer.removeStream(sound);
     }
     movie.playing = false;
-    present(media, movie.canvas.original());
+    if (engine.quitState != 2) present(media, movie.canvas.original());  // 2: the window is gone
     // What the movie window covered is painted again at the next update.
     if (Screen* screen = media.display.graphics.screen.get()) {
         screen->dirty.setWhole(screen->width(), screen->height());

@@ -23,8 +23,11 @@ public:
     virtual ~MovieDecoder() = default;
     virtual std::int32_t width() const = 0;
     virtual std::int32_t height() const = 0;
-    // The movie's length: the end of its last picture.
+    // The movie's length as the file gives it (at least the end of the
+    // pictures decoded so far).
     virtual std::int32_t length_ms() const = 0;
+    // The end of the last picture decoded so far (its time and one frame).
+    virtual std::int32_t picturesEnd_ms() const = 0;
     // The next picture in showing order; false after the last one (or when
     // the rest does not decode).
     virtual bool next(MovieFrame& frame) = 0;

@@ -40,6 +40,7 @@ public:
     std::int32_t width() const override { return decoder_->width; }
     std::int32_t height() const override { return decoder_->height; }
     std::int32_t length_ms() const override { return length_ms_; }
+    std::int32_t picturesEnd_ms() const override { return picturesEnd_ms_; }
 
     bool next(MovieFrame& frame) override {
         while (!finished_) {
@@ -94,7 +95,8 @@ private:
         // Without time stamps the pictures follow each other at the frame rate.
         out.time_ms = time >= 0 ? std::max(time - start_ms_, 0) : shown_ * frameInterval_ms_;
         ++shown_;
-        length_ms_ = std::max(length_ms_, out.time_ms + frameInterval_ms_);
+        picturesEnd_ms_ = std::max(picturesEnd_ms_, out.time_ms + frameInterval_ms_);
+        length_ms_ = std::max(length_ms_, picturesEnd_ms_);
         return true;
     }
 
@@ -107,6 +109,7 @@ private:
     SwsHandle scaler_;
     std::int32_t frameInterval_ms_ = 40;
     std::int32_t length_ms_ = 0;
+    std::int32_t picturesEnd_ms_ = 0;
     std::int32_t start_ms_ = 0;
     std::int32_t shown_ = 0;
     bool finished_ = false;

@@ -3,8 +3,10 @@
 // missing or do not decode are handled as the movie window would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "platform/game_folder.h"
 #include "platform/media_encoding.h"
 #include "platform/movie_decoder.h"
 #include "platform/platform.h"
@@ -86,6 +88,36 @@ TEST(MoviePlayback, TheBuiltinTakesTheMoviesLengthInGameTimeWithItsSoundInTheDum
     EXPECT_NEAR(run.audio.frequency(before + 50, before + 950), 440, 10);
     EXPECT_NEAR(*run.audio.lastSound_ms(), before + 1000, 30);
     EXPECT_TRUE(run.shownBoxes().empty());
+}
+
+// A file whose headers claim a minute for half a second of silent pictures:
+// the wait ends with the pictures.
+TEST(MoviePlayback, ALengthTheFileOverstatesDoesNotKeepTheGameWaiting) {
+    SoundRun run;
+    std::filesystem::path file = run.game.root() / "movie" / "long.avi";
+    writeClip(file, 5, false);
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readWholeFile(file);
+    ASSERT_TRUE(bytes);
+    auto patch = [&](const char* tag, std::size_t offset) {
+        auto at = std::search(bytes->begin(), bytes->end(), tag, tag + 4);
+        ASSERT_NE(at, bytes->end());
+        std::size_t field = static_cast<std::size_t>(at - bytes->begin()) + 8 + offset;
+        (*bytes)[field] = 600 & 0xFF;  // 600 pictures at 10 a second
+        (*bytes)[field + 1] = 600 >> 8;
+    };
+    patch("avih", 16);  // total frames
+    patch("strh", 32);  // the stream's length
+    run.game.writeFile("movie/long.avi", *bytes);
+    std::string error;
+    std::unique_ptr<platform::MovieDecoder> movie = platform::openMovie(file, error);
+    ASSERT_TRUE(movie) << error;
+    EXPECT_GE(movie->length_ms(), 59000);
+    run.run(R"(
+        mark before
+        call movie "long"
+        mark after
+    )");
+    EXPECT_NEAR(run.mark("after") - run.mark("before"), 500, 30);
 }
 
 TEST(MoviePlayback, AMissingMovieDoesNothingAndOneThatDoesNotDecodeIsSkipped) {
