@@ -56,6 +56,8 @@ void AudioOutput::advanceTo(std::int32_t now) {
             std::min<std::int64_t>(target - renderedFrames_, kBlockFrames));
         if (mixer_.quiet()) {
             dump_.writeSilence(frames);
+        } else if (!dump_.isOpen()) {
+            mixer_.skip(frames);  // nobody hears it
         } else {
             block_.resize(frames * 2);
             pull(block_.data(), frames);

@@ -3,7 +3,9 @@
 // one (headless, or no device could be opened), nowhere, with the game clock
 // pulling it instead: then sample k of the mix belongs to game time
 // k / 44100 s, whatever the real time. Either way every frame of the mix can
-// also go into the audio dump, which starts at game time 0.
+// also go into the audio dump, which starts at game time 0. With neither a
+// device nor a dump nobody hears the mix: it only moves on (plays end and
+// notify as they would), without making the sound.
 //
 // Main thread: every change to the mixer is made through changeAt(), which
 // first brings a clock-paced mix up to the change's game time (so that a play

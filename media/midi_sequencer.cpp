@@ -33,6 +33,16 @@ void MidiSequencer::seek(std::int64_t time_us) {
     }
 }
 
+std::size_t MidiSequencer::skip(std::size_t frames) {
+    const auto& events = song_->events;
+    std::size_t made = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(endFrame_ - position_, 0, static_cast<std::int64_t>(frames)));
+    position_ += static_cast<std::int64_t>(made);
+    while (next_ < events.size() && frameOf(events[next_].time_us) < position_)
+        ++next_;
+    return made;
+}
+
 std::size_t MidiSequencer::render(float* out, std::size_t frames) {
     const bool loading = !synth_.ready() && synth_.loadError().empty();
     if (loading) {

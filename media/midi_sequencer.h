@@ -22,6 +22,8 @@ public:
     void seek(std::int64_t time_us);
 
     std::size_t render(float* out, std::size_t frames) override;
+    // Moves on without the synthesiser: nobody hears it.
+    std::size_t skip(std::size_t frames) override;
 
     std::int64_t position() const { return position_; }  // frames from the start
 

@@ -121,6 +121,26 @@ bool Mixer::mixStream(Stream& stream, float* out, std::size_t frames) {
     return !stream.ended;
 }
 
+std::size_t MixerStream::skip(std::size_t frames) {
+    std::vector<float> ignored(2 * frames);
+    return render(ignored.data(), frames);
+}
+
+void Mixer::skip(std::size_t frames) {
+    std::erase_if(voices_, [&](Voice& v) {
+        std::size_t length = v.sound->frames();
+        if (v.loop) {
+            v.position = (v.position + frames) % length;
+            return false;
+        }
+        v.position = std::min(v.position + frames, length);
+        return v.position == length;
+    });
+    for (Stream& s : streams_) {
+        if (!s.ended && s.source->skip(frames) < frames) s.ended = true;
+    }
+}
+
 bool Mixer::render(float* out, std::size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });

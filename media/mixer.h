@@ -29,6 +29,9 @@ public:
     // Writes up to `frames` stereo frames; fewer means it has ended: it is
     // not asked again until the mixer is told to resume it.
     virtual std::size_t render(float* out, std::size_t frames) = 0;
+    // Moves on by `frames` frames as render() would when nobody hears the
+    // mix, as cheaply as the stream can; the same count and end as render().
+    virtual std::size_t skip(std::size_t frames);
 };
 
 class Mixer {
@@ -62,6 +65,9 @@ public:
     // Writes the next `frames` frames of the mix (not clipped); true when a
     // stream ended in them.
     bool render(float* out, std::size_t frames);
+    // Moves everything on by `frames` frames without making the sound (no
+    // device and no dump hears it); voices and streams end as they would.
+    void skip(std::size_t frames);
     // Nothing can sound: no voice and no stream that has not ended.
     bool quiet() const;
 

@@ -182,6 +182,20 @@ TEST(MidiSequencer, EventsLandOnTheirSampleAndTheStreamEndsWithTheSong) {
     EXPECT_EQ(synth.sent[1].first, 44100u);
 }
 
+TEST(MidiSequencer, SkippingSendsNothingAndEndsWithTheSong) {
+    tools::MidiTrackEvents track = {{480, {0x90, 60, 100}}, {960, {0x80, 60, 0}}};
+    auto song = std::make_shared<MidiSong>(read(tools::encodeMidiFile(480, {track}, 1440)));
+    RecordingSynth synth;
+    MidiSequencer sequencer(song, synth);
+    EXPECT_EQ(sequencer.skip(30000), 30000u);  // past the note-on at 22050
+    std::vector<float> out(2 * 40000);
+    EXPECT_EQ(sequencer.render(out.data(), 40000), 36150u);  // to 1.5 s
+    ASSERT_EQ(synth.sent.size(), 1u);                        // only the note-off, on its frame
+    EXPECT_EQ(synth.sent[0].second[0], 0x80);
+    EXPECT_EQ(synth.sent[0].first, 44100u - 30000u);
+    EXPECT_EQ(sequencer.skip(10), 0u);
+}
+
 TEST(MidiSequencer, WaitsForTheSoundFontAndSeeksWithoutReplayingNotes) {
     tools::MidiTrackEvents track = {
         {0, {0xC0, 5}}, {0, {0x90, 60, 100}}, {480, {0xB0, 7, 50}}, {960, {0x90, 64, 100}}};

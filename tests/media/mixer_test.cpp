@@ -86,6 +86,20 @@ TEST(Mixer, VoicesThatFollowTheFocusAreSilentButPlayOnWhileTheWindowIsInactive) 
     EXPECT_NEAR(out[0], 0.25 + 0.1, 1e-3);  // the buffer went on meanwhile
 }
 
+TEST(Mixer, SkippingMovesVoicesOnAsRenderingWould) {
+    Mixer heard, skipped;
+    for (Mixer* m : {&heard, &skipped}) {
+        m->play(soundOf(1, {3276, 6553, 9830}), {}, true);  // loops
+        m->play(soundOf(1, std::vector<std::int16_t>(5, 1000)), {}, false);
+    }
+    render(heard, 4);
+    skipped.skip(4);
+    EXPECT_EQ(render(heard, 2), render(skipped, 2));  // the loop at the same place, one voice left
+    render(heard, 1);
+    skipped.skip(1);
+    EXPECT_EQ(render(heard, 3), render(skipped, 3));
+}
+
 TEST(Mixer, TheLinesScaleTheirSourcesThroughTheMaster) {
     Mixer mixer;
     lineVolume(mixer.lines, kLineMaster, 32768);
@@ -144,6 +158,14 @@ TEST(Mixer, AStreamEndsOnceAndIsNotAskedAgainUntilResumed) {
     EXPECT_FLOAT_EQ(render(mixer, 2)[0], 0.25f);
     mixer.removeStream(id);
     EXPECT_EQ(mixer.stream(id), nullptr);
+
+    // Skipped, a stream ends just the same.
+    auto counted = std::make_unique<CountedStream>(3);
+    Mixer::Id other = mixer.addStream(std::move(counted), kLineCd);
+    mixer.skip(2);
+    EXPECT_FALSE(mixer.streamEnded(other));
+    mixer.skip(2);
+    EXPECT_TRUE(mixer.takeEnd(other));
 }
 
 }  // namespace
