@@ -1,6 +1,7 @@
 // The General MIDI synthesiser over FluidSynth. The synthesiser and its
 // SoundFont are made on a loading thread of their own; until that thread has
 // published them, messages are dropped and the output is silent.
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -15,6 +16,17 @@
 
 namespace korvex::platform {
 namespace {
+
+// FluidSynth reads a SoundFont's samples in parallel (OpenMP) when it was
+// built so; on the loading thread alone it takes no longer, and no worker
+// threads spin on the cores after it. The OpenMP runtime is FluidSynth's own,
+// found among the loaded libraries.
+void keepToOneThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) {
+        set(1);
+    }
+}
 
 // FluidSynth's own messages stay off the terminal: a SoundFont that does not
 // load is reported by the engine.
@@ -98,6 +110,7 @@ private:
 
     void load(const std::filesystem::path& soundFont) {
         quietLogging();
+        keepToOneThread();
         settings_ = new_fluid_settings();
         if (settings_) {
             fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
