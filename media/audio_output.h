@@ -41,6 +41,8 @@ public:
     void start(std::int32_t now);
     bool started() const { return started_; }
     bool devicePulls() const { return deviceOpen_; }
+    // Headless: there is no device at all, and game time is virtual.
+    bool headless() const { return device_ == nullptr; }
 
     // Brings a clock-paced mix up to game time `now` (nothing when the device
     // pulls). Game time only moves forward.

@@ -40,11 +40,12 @@ std::optional<MidiSong> loadSong(Media& media) {
 }
 
 // The synthesiser is made, and its SoundFont loaded, at the first play.
-// When the mix is paced by the game clock the play waits for the SoundFont,
-// so that the music starts at its game time in every run.
+// Headless the play waits for the SoundFont, so that the music starts at its
+// game time in every run; in a window the game goes on and the music starts
+// when the SoundFont is there.
 platform::Synthesizer& synthesizer(Media& media) {
     if (!media.synth) media.synth = platform::makeSynthesizer(platform::chooseSoundFont());
-    if (!media.output.devicePulls()) media.synth->waitUntilLoaded();
+    if (media.output.headless()) media.synth->waitUntilLoaded();
     return *media.synth;
 }
 
