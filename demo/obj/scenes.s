@@ -2,12 +2,14 @@
 ; background frame): every eight seconds the background moves on to the
 ; next of four scenes -- dusk, night, haze and stained glass -- by a
 ; dissolve, a crossfade, a ripple and an opening iris (a mask fade), in
-; turn, each over two seconds.
+; turn, each over two seconds. Each scene is made from the dusk picture just
+; before it first comes, so that the start of the game stays quick.
 ;
 ; Variables: $0 the background (the base frame); $1 the scene shown, $2 the
-; next one, $3 and $4 the two after it; $5 the iris mask; $8 the transition
-; (0 dissolve, 1 crossfade, 2 ripple, 3 iris); $9 waitframe's result; $10
-; the step; $11 the level; $12, $13 the size; $14 a counter; $15-$18 scratch.
+; next one, $3 and $4 the two after it; $5 the iris mask; $6 the dusk
+; picture; $7 the scenes made so far; $8 the transition (0 dissolve, 1
+; crossfade, 2 ripple, 3 iris); $9 waitframe's result; $10 the step; $11
+; the level; $12, $13 the size; $14 a counter; $15-$18 scratch.
     push $0
     call arg
     push $12
@@ -29,31 +31,14 @@
     call frame $12 $13 0 1
     assign
 
-    ; Dusk: the picture as loaded. Night: darkened to blue, with stars.
+    ; Dusk: the picture as loaded; the others come later.
     call copy $0 0 0 $1 0 0 $12 $13
-    call tintcopy $1 0 0 $2 0 0 $12 $13 0xC0183070
-    push $14
-    push 0
+    push $6
+    push $1
     assign
-stars:
-    push $15
-    call rnd 640
+    push $7
+    push 1
     assign
-    push $16
-    call rnd 200
-    assign
-    call pset $2 $15 $16 0xFFFFF0
-    push $14
-    inc
-    push @stars
-    push $14
-    push 90
-    lt
-    call nifgoto
-    ; Haze: blurred and warmed. Stained glass: a mosaic of triangles.
-    call blur $1 0 0 $3 0 0 $12 $13
-    call alphafill $3 0 0 $12 $13 0x50FFD0A0
-    call mosaic $1 0 0 $4 0 0 $12 $13 24 2
 
     ; The iris: nested rectangles, their weights rising towards the centre.
     push $5
@@ -126,7 +111,17 @@ hold:
     lt
     call nifgoto
 
-    ; Two seconds of transition: 60 steps, the level rising to 256.
+    ; The next scene, the first time round. Two seconds of transition:
+    ; 60 steps, the level rising to 256.
+    push @made
+    push $7
+    push 4
+    lt
+    call ifgoto
+    gosub @make
+    push $7
+    inc
+made:
     push $10
     push 0
     assign
@@ -215,3 +210,49 @@ noiris:
     assign
     push @scene
     call goto
+
+; Makes scene $7 (1 night, 2 haze, 3 stained glass) from the dusk picture
+; into $2. Night: darkened to blue, with stars. Haze: blurred and warmed.
+; Stained glass: a mosaic of triangles.
+make:
+    push @nonight
+    push $7
+    push 1
+    eq
+    call ifgoto
+    call tintcopy $6 0 0 $2 0 0 $12 $13 0xC0183070
+    push $14
+    push 0
+    assign
+stars:
+    push $15
+    call rnd 640
+    assign
+    push $16
+    call rnd 200
+    assign
+    call pset $2 $15 $16 0xFFFFF0
+    push $14
+    inc
+    push @stars
+    push $14
+    push 90
+    lt
+    call nifgoto
+nonight:
+    push @nohaze
+    push $7
+    push 2
+    eq
+    call ifgoto
+    call blur $6 0 0 $2 0 0 $12 $13
+    call alphafill $2 0 0 $12 $13 0x50FFD0A0
+nohaze:
+    push @noglass
+    push $7
+    push 3
+    eq
+    call ifgoto
+    call mosaic $6 0 0 $2 0 0 $12 $13 24 2
+noglass:
+    call return
