@@ -81,5 +81,6 @@ int main(int argc, char** argv) {
     options.finalScreenshot = line.finalScreenshot;
     options.dumpFrames = line.dumpFrames;
     options.menuCommands = line.menuCommands;
+    options.audioDump = line.audioDump;
     return runtime.run(options);
 }

@@ -39,9 +39,13 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       display_{
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
           *platform_.clock, {}},
+      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow),
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
              settings_,           display_.state,  {}},
       events_(*platform_.window, *platform_.clock, clock_) {
+    media_.latestTime = [this] { return clock_.latestGameClock(); };
+    mainWindow_.soundOnDestroy = [this] { mediaWindowDestroyed(media_); };
+    mainWindow_.soundOnActivate = [this](bool active) { mediaWindowActivated(media_, active); };
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -59,6 +63,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
     registerFontDialogBuiltin(engine_.builtins, *this);
+    registerMediaBuiltins(engine_.builtins, media_);
     graphics_.text.fonts = platform_.fonts.get();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
@@ -95,7 +100,9 @@ void Runtime::saveSettings() {
 
 ExitStatus Runtime::run(const RunOptions& options) {
     options_ = options;
+    startAudioDump();
     ExitStatus status = runMainLoop();
+    finishMedia(media_, clock_.gameClock());
     writeFinalScreenshot();
     return status;
 }
@@ -131,6 +138,16 @@ platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); 
 
 void Runtime::pumpMessages() {
     if (mainWindow_.exists()) events_.pump(mainWindow_);
+    pumpMedia(media_);
+}
+
+void Runtime::startAudioDump() {
+    if (options_.audioDump.empty()) return;
+    std::string error;
+    if (!media_.output.dumpTo(options_.audioDump, error)) {
+        std::cerr << "korvex: cannot write " << options_.audioDump.string() << ": " << error
+                  << "\n";
+    }
 }
 
 bool Runtime::waitForEvents(std::int32_t deadline) {
@@ -159,8 +176,10 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
+// While a movie plays only the movie window is painted (a repaint of the
+// window, say).
 bool Runtime::updateScreen() {
-    if (!options_.screenUpdates) return false;
+    if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();

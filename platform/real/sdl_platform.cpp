@@ -298,6 +298,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
     p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    p.audio = makeSdlAudioDevice();
+    p.movieWindow = makeSdlMovieWindow();
     return p;
 }
 

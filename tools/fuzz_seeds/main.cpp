@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         addSaveSeeds(corpus);
         addStructuredSeeds(corpus);
         addTextSeeds(corpus);
+        addSoundSeeds(corpus);
     } catch (const std::exception& e) {
         std::cerr << "korvex-fuzz-seeds: " << e.what() << "\n";
         return 1;
