@@ -10,9 +10,8 @@ using platform::sjis;
 
 // A SoundFont that cannot be loaded leaves the music silent: said once.
 void reportSoundFont(Media& media) {
-    if (!media.synth) return;
-    std::string error = media.synth->loadError();
-    if (error.empty()) return;
+    if (!media.synth || media.soundFontTold || media.synth->loadError().empty()) return;
+    media.soundFontTold = true;
     std::string font = platform::chooseSoundFont().string();
     reportOnce(media, sjis("ＭＩＤＩ再生"),
                messageWith("音色ファイル(SoundFont)｢%s｣が読めません\n音楽は鳴りません",

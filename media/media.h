@@ -55,6 +55,7 @@ struct Media {
     MovieState movie;
     std::int32_t lastDeviceId = 0;   // of the sequencer and CD devices opened so far
     std::set<std::string> reported;  // problems already shown, once each
+    bool soundFontTold = false;      // the SoundFont's failure was shown
 };
 
 void registerMediaBuiltins(BuiltinTable& table, Media& media);

@@ -7,6 +7,22 @@ namespace {
 
 constexpr float kSampleScale = 1.0f / 32768.0f;
 
+// Adds `count` frames of samples; the loops are plain so that they vectorise.
+void addScaled(const std::int16_t* s, bool stereo, float left, float right, float* out,
+               std::size_t count) {
+    if (stereo) {
+        for (std::size_t k = 0; k < count; ++k) {
+            out[2 * k] += s[2 * k] * left;
+            out[2 * k + 1] += s[2 * k + 1] * right;
+        }
+    } else {
+        for (std::size_t k = 0; k < count; ++k) {
+            out[2 * k] += s[k] * left;
+            out[2 * k + 1] += s[k] * right;
+        }
+    }
+}
+
 }  // namespace
 
 Mixer::Id Mixer::play(std::shared_ptr<const Sound> sound, StereoGain gain, bool loop,
@@ -78,20 +94,19 @@ bool Mixer::quiet() const {
 bool Mixer::mixVoice(Voice& voice, float* out, std::size_t frames) const {
     const Sound& sound = *voice.sound;
     const std::size_t length = sound.frames();
-    const bool stereo = sound.channels == 2;
     const bool heard = windowActive || !voice.followsFocus;
     const float gain = heard ? lines.gain(voice.line) * kSampleScale : 0.0f;
     const float left = voice.gain.left * gain, right = voice.gain.right * gain;
-    const std::int16_t* samples = sound.samples.data();
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t done = 0; done < frames;) {
         if (voice.position == length) {
             if (!voice.loop) return false;
             voice.position = 0;
         }
-        const std::int16_t* s = samples + voice.position * sound.channels;
-        out[2 * i] += s[0] * left;
-        out[2 * i + 1] += s[stereo ? 1 : 0] * right;
-        ++voice.position;
+        std::size_t run = std::min(frames - done, length - voice.position);
+        addScaled(sound.samples.data() + voice.position * sound.channels, sound.channels == 2, left,
+                  right, out + 2 * done, run);
+        done += run;
+        voice.position += run;
     }
     return voice.loop || voice.position < length;
 }

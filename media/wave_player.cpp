@@ -102,7 +102,7 @@ bool playDirectMixed(Media& media, std::optional<std::string_view> name, std::in
     WaveImage image = readWaveImage(wave.directBlock);
     reportDamaged(media, path, image);
     if (!image.hasFormat) return true;
-    wave.playEndTime = now + waveDuration_ms(wave.directBlock).value_or(0);
+    wave.playEndTime = timeAfter(now, waveDuration_ms(wave.directBlock).value_or(0));
     wave.playPriority = priority;
     if (!image.hasData) return true;
     {
@@ -143,7 +143,7 @@ void playDirectSingle(Media& media, std::optional<std::string_view> name, std::i
     playSingle(media, makeFromImage(wave.directBlock), loop != 0);
     wave.playPriority = 0;
     if (std::optional<std::int32_t> duration = waveDuration_ms(wave.directBlock)) {
-        wave.playEndTime = now + *duration;
+        wave.playEndTime = timeAfter(now, *duration);
         wave.playPriority = priority;
     }
 }
@@ -214,7 +214,7 @@ void playSlot(Media& media, std::int32_t index, std::uint32_t priority, std::int
     if (singleVoiceBusy(wave, now, priority)) return;
     playSingle(media, slotSound(*slot), loop != 0);
     if (std::optional<std::int32_t> duration = waveDuration_ms(*slot->data)) {
-        wave.playEndTime = now + *duration;
+        wave.playEndTime = timeAfter(now, *duration);
     }
     wave.playPriority = priority;
 }

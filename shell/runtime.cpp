@@ -176,8 +176,10 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
+// While a movie plays only the movie window is painted (a repaint of the
+// window, say).
 bool Runtime::updateScreen() {
-    if (!options_.screenUpdates) return false;
+    if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();

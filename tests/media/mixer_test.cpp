@@ -74,6 +74,18 @@ TEST(Mixer, ALoopingVoiceWrapsUntilStopped) {
     EXPECT_EQ(render(mixer, 2), std::vector<float>(4, 0.0f));
 }
 
+TEST(Mixer, VoicesThatFollowTheFocusAreSilentButPlayOnWhileTheWindowIsInactive) {
+    Mixer mixer;
+    mixer.play(soundOf(1, {16384, 16384, 8192, 8192}), {}, false, true);  // a DirectSound buffer
+    mixer.play(soundOf(1, {3276, 3276, 3276, 3276}), {}, false);          // the single voice
+    mixer.windowActive = false;
+    std::vector<float> out = render(mixer, 2);
+    EXPECT_NEAR(out[0], 0.1, 1e-3);
+    mixer.windowActive = true;
+    out = render(mixer, 2);
+    EXPECT_NEAR(out[0], 0.25 + 0.1, 1e-3);  // the buffer went on meanwhile
+}
+
 TEST(Mixer, TheLinesScaleTheirSourcesThroughTheMaster) {
     Mixer mixer;
     lineVolume(mixer.lines, kLineMaster, 32768);

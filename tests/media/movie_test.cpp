@@ -3,8 +3,12 @@
 // missing or do not decode are handled as the movie window would.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/media_encoding.h"
 #include "platform/movie_decoder.h"
+#include "platform/platform.h"
+#include "shell/runtime.h"
 #include "support/audio_dump.h"
 #include "tools/media/wave_writer.h"
 
@@ -98,6 +102,46 @@ TEST(MoviePlayback, AMissingMovieDoesNothingAndOneThatDoesNotDecodeIsSkipped) {
               std::vector<std::string>{
                   "box\twarning\tアニメ再生エラー\tＭＣＩデバイスをオープン出来ません\\n"
                   "アニメはスキップします"});
+}
+
+// Looks at the flip mode while the movie plays, as a movie window would see it.
+class FlipModeSpy final : public platform::MovieWindow {
+public:
+    const DisplayState* display = nullptr;
+    std::vector<std::int32_t> seen;
+    void begin() override {}
+    bool rightButtonDown() override { return false; }
+    void waitBriefly() override {
+        if (seen.empty() || seen.back() != display->flipMode) seen.push_back(display->flipMode);
+    }
+};
+
+// The menu brings the screen to full screen (40004) and turns page flipping
+// on (40025 toggles "do not flip") before the movie starts.
+TEST(MoviePlayback, PageFlippingIsSuspendedInFullScreenAndTheFlipModeRestored) {
+    struct Case {
+        std::vector<std::int32_t> menu;
+        std::int32_t during, after;
+    };
+    for (const Case& c : {Case{{40004, 40025}, 1, 0}, Case{{40004}, 2, 2}, Case{{}, 2, 2}}) {
+        testing::TempGame game;
+        writeClip(game.root() / "movie" / "clip.avi", 3, false);
+        game.writeScript("autoexec", "call wait 100\n call movie \"clip\"\n call end\n");
+        std::ostringstream lines;
+        platform::Platform platform = platform::makeHeadlessPlatform(lines);
+        auto spy = std::make_unique<FlipModeSpy>();
+        FlipModeSpy& seen = *spy;
+        platform.movieWindow = std::move(spy);
+        Runtime runtime(std::move(platform), game.root());
+        seen.display = &runtime.display().state;
+        RunOptions options;
+        options.screenUpdates = false;
+        options.maxTurns = 100000;
+        options.menuCommands = c.menu;
+        runtime.run(options);
+        EXPECT_EQ(seen.seen, std::vector<std::int32_t>{c.during});
+        EXPECT_EQ(runtime.display().state.flipMode, c.after);
+    }
 }
 
 }  // namespace

@@ -97,5 +97,20 @@ TEST_F(MovieWindow, PicturesShowAtTwiceTheirSizeCentredAndTheRightButtonEndsTheM
     EXPECT_EQ(screen->at(left + 100, top + 100), kBlue);
 }
 
+TEST_F(MovieWindow, ClosingTheWindowDuringAMovieEndsTheMovieAndTheGame) {
+    writeClip(game_.root() / "movie" / "clip.avi");
+    game_.writeScript("autoexec", kScript);
+    auto korvex = start({});
+    unsigned long window = xvfb_->findWindow("^movie$");
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(xvfb_->closeWindow(window));
+    unsigned long box = xvfb_->findWindow("^Halvoran for Win32$", 5s);
+    ASSERT_NE(box, 0u);
+    xvfb_->run("xdotool key --window " + std::to_string(box) + " Return");
+    // Well before the movie's 20 s are over.
+    EXPECT_EQ(korvex->wait(5s), std::optional<int>(0));
+}
+
 }  // namespace
 }  // namespace korvex
