@@ -240,6 +240,10 @@ bool initVideo(std::string& error) {
     }
     // Closing the window asks first: it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The software renderer draws into the window's own memory (shared with
+    // the X server) rather than through an OpenGL texture, whose context
+    // alone takes longer to make than the whole rest of the start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
