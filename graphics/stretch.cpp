@@ -1,6 +1,7 @@
 // stretch: a scaled and mirrored copy without a clipping step.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -23,11 +24,27 @@ StepRange stepsInside(std::int64_t start, std::int64_t step, std::int64_t count,
     return {std::max<std::int64_t>(first, 0), std::min(end, count)};
 }
 
-std::uint32_t loadPixel(const std::uint8_t* p, std::int32_t bytes) {
-    std::uint32_t v = 0;
-    for (std::int32_t k = 0; k < bytes; ++k)
-        v |= std::uint32_t{p[k]} << (8 * k);
-    return v;
+// One destination row of equal depths: every source pixel but the key,
+// pixel i taken from source column columns[i], the destination stepping by
+// `step` pixels. Pixels are read and written one at a time, in order.
+template <std::int32_t Bytes>
+void stretchRow(std::uint8_t* d, std::int64_t step, const std::uint8_t* s,
+                const std::int32_t* columns, std::int64_t count, std::uint32_t key) {
+    for (std::int64_t i = 0; i < count; ++i, d += step * Bytes) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, s + std::int64_t{columns[i]} * Bytes, Bytes);
+        if (p != key) std::memcpy(d, &p, Bytes);
+    }
+}
+
+void stretchRowOfDepth(std::int32_t bytes, std::uint8_t* d, std::int64_t step,
+                       const std::uint8_t* s, const std::int32_t* columns, std::int64_t count,
+                       std::uint32_t key) {
+    switch (bytes) {
+        case 2: stretchRow<2>(d, step, s, columns, count, key); break;
+        case 3: stretchRow<3>(d, step, s, columns, count, key); break;
+        case 4: stretchRow<4>(d, step, s, columns, count, key); break;
+    }
 }
 
 }  // namespace
@@ -43,42 +60,50 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
         FrameLock destinationLock(destination);
         std::optional<FrameLock> sourceLock;
         if (&source != &destination) sourceLock.emplace(source);
-        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0) {
-            // The source column of every destination pixel the frame can show;
-            // -1 outside the source.
+        // Every row starts at column toX: outside the destination, no row is drawn.
+        bool startsInside = toX >= 0 && toX < destination.width;
+        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0 && startsInside) {
+            // The source column of every destination pixel the frame can
+            // show. Columns never decrease, so those inside the source are
+            // the pixels first .. end - 1.
             StepRange across = stepsInside(toX, xStep, columns, destination.width);
-            std::vector<std::int32_t> sourceColumn(
-                static_cast<std::size_t>(std::max<std::int64_t>(across.end, 0)), -1);
+            std::vector<std::int32_t> sourceColumn;
+            std::int64_t first = 0;
             for (std::int64_t i = 0; i < across.end; ++i) {
                 std::int64_t c = fromX + i * fromW / columns;
-                if (c >= 0 && c < source.width)
+                if (c >= source.width) break;
+                if (c < 0) {
+                    first = i + 1;
+                } else {
+                    sourceColumn.resize(static_cast<std::size_t>(i + 1));
                     sourceColumn[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(c);
+                }
             }
+            auto end = static_cast<std::int64_t>(sourceColumn.size());
             bool sameDepth =
                 source.bitsPerPixel == destination.bitsPerPixel && source.bitsPerPixel != 8;
-            std::int32_t bytes = source.bytesPerPixel();
             StepRange down = stepsInside(dy, yStep, rows, destination.height);
             for (std::int64_t j = down.first; j < down.end; ++j) {
                 std::int64_t toY = dy + yStep * j, fromY = sy + j * sh / rows;
                 // A row whose first pixel is outside either frame is skipped whole.
                 if (!insideFrame(destination, toX, toY) || !insideFrame(source, fromX, fromY))
                     continue;
-                for (std::int64_t i = 0; i < across.end; ++i) {
-                    std::int32_t c = sourceColumn[static_cast<std::size_t>(i)];
-                    if (c < 0) continue;
-                    std::int64_t x = toX + xStep * i;
-                    if (sameDepth) {
-                        const std::uint8_t* s =
-                            source.pixelAddress(c, static_cast<std::int32_t>(fromY));
-                        if (loadPixel(s, bytes) == source.primaryPixels[4]) continue;
-                        std::uint8_t* d = destination.pixelAddress(static_cast<std::int32_t>(x),
-                                                                   static_cast<std::int32_t>(toY));
-                        std::copy(s, s + bytes, d);
-                    } else {
-                        std::uint32_t colour = colourAt(source, c, fromY);
-                        if (colour != kTransparentColour)
-                            drawColourAt(graphics, destination, x, toY, colour);
+                if (sameDepth) {
+                    if (first < end) {
+                        stretchRowOfDepth(
+                            source.bytesPerPixel(),
+                            destination.pixelAddress(static_cast<std::int32_t>(toX + xStep * first),
+                                                     static_cast<std::int32_t>(toY)),
+                            xStep, source.row(static_cast<std::int32_t>(fromY)),
+                            sourceColumn.data() + first, end - first, source.primaryPixels[4]);
                     }
+                    continue;
+                }
+                for (std::int64_t i = first; i < end; ++i) {
+                    std::int32_t c = sourceColumn[static_cast<std::size_t>(i)];
+                    std::uint32_t colour = colourAt(source, c, fromY);
+                    if (colour != kTransparentColour)
+                        drawColourAt(graphics, destination, toX + xStep * i, toY, colour);
                 }
             }
         }

@@ -16,6 +16,8 @@ const char* const kUsage =
     "                       write the screen as last shown when the run ends\n"
     "  --dump-frames DIR    write every picture shown as DIR/frame-NNNNN.png\n"
     "  --show-frame-rate    start with the statistics overlay switched on\n"
+    "  --audio-dump FILE.wav\n"
+    "                       write everything that sounds as a WAVE file on the game clock\n"
     "  --menu ID[,ID...]    issue these menu commands after the first turn, in order;\n"
     "                       dialogs are answered with their default buttons\n"
     "  --register GAMEDIR [--inst-mode N]\n"
@@ -110,12 +112,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
             ++i;
-        } else if (arg == "--final-screenshot" || arg == "--dump-frames") {
+        } else if (arg == "--final-screenshot" || arg == "--dump-frames" || arg == "--audio-dump") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 line.error = arg + " needs a file or folder name";
                 return line;
             }
-            (arg == "--dump-frames" ? line.dumpFrames : line.finalScreenshot) = args[++i];
+            std::filesystem::path& target = arg == "--dump-frames"  ? line.dumpFrames
+                                            : arg == "--audio-dump" ? line.audioDump
+                                                                    : line.finalScreenshot;
+            target = args[++i];
         } else if (arg == "--menu") {
             if (i + 1 >= args.size() || !parseMenuIds(args[i + 1], line.menuCommands)) {
                 line.error = "--menu needs command numbers separated by commas";

@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> registerFolder;
     int instMode = 3;
     bool unregister = false;
+    std::filesystem::path audioDump;         // --audio-dump FILE.wav
     bool help = false;
     bool version = false;
     std::string error;  // set when the command line cannot be used

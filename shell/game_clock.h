@@ -22,7 +22,10 @@ public:
 
     std::int32_t rawClock();
     std::int32_t runningClock() { return timeDiff(rawClock(), clockOffset_); }
-    std::int32_t gameClock() { return frozen_ ? frozenTime_ : runningClock(); }
+    std::int32_t gameClock() { return latest_ = frozen_ ? frozenTime_ : runningClock(); }
+    // The value gameClock() last returned, without reading the source (a
+    // virtual source would move on): what the sound's pacing follows.
+    std::int32_t latestGameClock() const { return latest_; }
 
     // Microseconds of real time until the clock reads `time` (0 when it
     // does), where the source tells time finer than milliseconds (the cycle
@@ -45,6 +48,7 @@ private:
     // clock reading that happens to be negative still pauses.
     bool frozen_ = false;
     std::int32_t frozenTime_ = -1;
+    std::int32_t latest_ = 0;
 };
 
 }  // namespace korvex

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     }
     platform->registry = platform::makeRegistryFile(platform::userRegistryFile());
     Runtime runtime(std::move(*platform), line.gameFolder);
-    if (std::optional<ExitStatus> stop = startUp(runtime, {line.discProbe, line.discRoot})) {
+    bool held = lock.state() == platform::InstanceLock::State::held;
+    if (std::optional<ExitStatus> stop = startUp(runtime, {line.discProbe, line.discRoot, held})) {
         return *stop;
     }
     if (line.showFrameRate) runtime.display().state.showFrameRate = true;
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
     options.finalScreenshot = line.finalScreenshot;
     options.dumpFrames = line.dumpFrames;
     options.menuCommands = line.menuCommands;
+    options.audioDump = line.audioDump;
     return runtime.run(options);
 }

@@ -23,6 +23,7 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/font_dialog.h"
 #include "shell/input_builtins.h"
 #include "shell/settings_file.h"
 #include "shell/time_builtins.h"
@@ -38,9 +39,13 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       display_{
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
           *platform_.clock, {}},
+      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow),
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
              settings_,           display_.state,  {}},
       events_(*platform_.window, *platform_.clock, clock_) {
+    media_.latestTime = [this] { return clock_.latestGameClock(); };
+    mainWindow_.soundOnDestroy = [this] { mediaWindowDestroyed(media_); };
+    mainWindow_.soundOnActivate = [this](bool active) { mediaWindowActivated(media_, active); };
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -57,6 +62,8 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    registerFontDialogBuiltin(engine_.builtins, *this);
+    registerMediaBuiltins(engine_.builtins, media_);
     graphics_.text.fonts = platform_.fonts.get();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
@@ -93,7 +100,9 @@ void Runtime::saveSettings() {
 
 ExitStatus Runtime::run(const RunOptions& options) {
     options_ = options;
+    startAudioDump();
     ExitStatus status = runMainLoop();
+    finishMedia(media_, clock_.gameClock());
     writeFinalScreenshot();
     return status;
 }
@@ -101,6 +110,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
     startDisplay(display_);
+    mainWindow_.refreshMenu();
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -128,6 +138,16 @@ platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); 
 
 void Runtime::pumpMessages() {
     if (mainWindow_.exists()) events_.pump(mainWindow_);
+    pumpMedia(media_);
+}
+
+void Runtime::startAudioDump() {
+    if (options_.audioDump.empty()) return;
+    std::string error;
+    if (!media_.output.dumpTo(options_.audioDump, error)) {
+        std::cerr << "korvex: cannot write " << options_.audioDump.string() << ": " << error
+                  << "\n";
+    }
 }
 
 bool Runtime::waitForEvents(std::int32_t deadline) {
@@ -156,8 +176,10 @@ void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
+// While a movie plays only the movie window is painted (a repaint of the
+// window, say).
 bool Runtime::updateScreen() {
-    if (!options_.screenUpdates) return false;
+    if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();

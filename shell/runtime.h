@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "graphics/graphics.h"
+#include "media/media.h"
 #include "media/sound_settings.h"
 #include "platform/platform.h"
 #include "script/engine.h"
@@ -46,6 +47,9 @@ struct RunOptions {
     // Menu commands issued in order after the first main-loop turn (once
     // the game had its first step, which usually makes its screen).
     std::vector<std::int32_t> menuCommands;
+    // When set: the final mix is written here as a WAVE file (44100 Hz stereo
+    // 16-bit PCM from game time 0), complete when the run ends.
+    std::filesystem::path audioDump;
 };
 
 class Runtime final : public Host {
@@ -61,10 +65,13 @@ public:
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
+    Media& media() { return media_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     MainWindow& mainWindow() { return mainWindow_; }
     platform::Window& window() { return *platform_.window; }
+    platform::Dialogs& dialogs() { return *platform_.dialogs; }
+    platform::FontService* fonts() { return platform_.fonts.get(); }
     // What the window shows now.
     const platform::RgbImage& shownPicture() const;
 
@@ -106,6 +113,8 @@ public:
 
 private:
     ExitStatus runMainLoop();
+    // Opens the audio dump when one was asked for.
+    void startAudioDump();
     // Writes the present just made when frames are dumped.
     void dumpFrame();
     // Writes the final screenshot when one was asked for.
@@ -119,6 +128,7 @@ private:
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Media media_;
     Input input_;
     MainWindow mainWindow_{*this};
     RunOptions options_;

@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 #include "platform/optical_discs.h"
 #include "platform/text_encoding.h"
+#include "script/game_files.h"
 #include "shell/disc_search.h"
 #include "shell/registry.h"
 #include "shell/settings_file.h"
@@ -116,6 +117,7 @@ std::optional<ExitStatus> startUp(Runtime& runtime, const StartupOptions& option
     const std::filesystem::path programFolder = runtime.engine().files.program.root();
     readRegistry(runtime.platform().registry.get(), programFolder, s);
     runtime.engine().files.install = platform::GameFolder(s.shell.installFolder);
+    if (options.holdsInstanceLock) removeStaleTemporaries(runtime.engine().files);
     if (!searchDisc(runtime, options)) return kExitNormal;
     readSettingsFile(s);
     runtime.chooseStartupFont();

@@ -166,6 +166,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.pads = std::make_unique<HeadlessPads>();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
     p.dialogs = std::make_unique<AcceptingDialogs>();
+    p.movieWindow = makeHeadlessMovieWindow();
     return p;
 }
 

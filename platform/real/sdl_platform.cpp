@@ -13,6 +13,7 @@
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
+#include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
 #include "platform/real/sdl_real.h"
 
@@ -58,8 +59,9 @@ public:
 
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
-        while (!destroyed_ && SDL_PollEvent(&event))
-            dispatch(event, receiver);
+        while (!destroyed_ && SDL_PollEvent(&event)) {
+            if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
+        }
     }
 
     bool canWait() const override { return true; }
@@ -119,7 +121,10 @@ public:
     }
     void restoreDisplayMode() override {}
 
-    void setMenu(const MenuBar& menu) override { menu_ = menu; }
+    void setMenu(const MenuBar& menu) override {
+        video_->menuBar().setMenu(menu);
+        if (!destroyed_) video_->repaint();
+    }
     std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
     void setMenuBarShown(bool shown) override {
         video_->setMenuBarShown(shown);
@@ -209,7 +214,6 @@ private:
 
     std::shared_ptr<SdlVideo> video_;
     std::shared_ptr<DispatchedState> buttons_;
-    MenuBar menu_;
     bool destroyed_ = false;
     Uint32 raiseEvent_;  // a second copy's request to come to the front
 };
@@ -268,14 +272,17 @@ std::int32_t desktopBitsPerPixel() {
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
-    SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          640, 480, SDL_WINDOW_HIDDEN);
+    // Resizable so that window managers offer to maximise it (which
+    // switches to full screen); any other size is undone at once.
+    SDL_Window* window =
+        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                         480 + kMenuBarHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window, nullptr);
+    auto video = std::make_shared<SdlVideo>(window);
     if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
         return std::nullopt;
@@ -295,6 +302,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
     p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    p.audio = makeSdlAudioDevice();
+    p.movieWindow = makeSdlMovieWindow();
     return p;
 }
 

@@ -5,10 +5,16 @@
 #include <X11/Xlib.h>
 
 #include "platform/picture_placement.h"
+#include "platform/real/imgui_layer.h"
+#include "platform/real/menu_bar_view.h"
 
 namespace korvex::platform {
 
+SdlVideo::SdlVideo(SDL_Window* window)
+    : window_(window), renderer_(nullptr), menuBar_(std::make_unique<MenuBarView>(*this)) {}
+
 SdlVideo::~SdlVideo() {
+    layer_.reset();
     dropTexture();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -22,6 +28,7 @@ void SdlVideo::dropTexture() {
 
 bool SdlVideo::useAcceleratedRenderer(bool accelerated) {
     if (accelerated == accelerated_ && renderer_) return true;
+    layer_.reset();
     dropTexture();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
@@ -81,6 +88,10 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     } else {
         SDL_SetWindowFullscreen(window_, 0);
     }
+    // A maximised window (the way into full screen) takes its own size again.
+    if (!fullScreen && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_RestoreWindow(window_);
+    }
     repaint();
 }
 
@@ -107,7 +118,7 @@ PixelRect SdlVideo::picturePlace() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     return placePicture(width, height, textureWidth_, textureHeight_, fullScreen_,
-                        fullScreen_ ? 0 : menuBarHeight_);
+                        fullScreen_ ? 0 : menuBarHeight());
 }
 
 void SdlVideo::repaint() {
@@ -118,8 +129,13 @@ void SdlVideo::repaint() {
         SDL_Rect place{p.x, p.y, p.width, p.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
     }
-    if (drawMenuBar && (!fullScreen_ || menuBarShown_)) drawMenuBar();
+    if (!fullScreen_ || menuBarShown_) menuBar_->draw(layer());
     SDL_RenderPresent(renderer_);
+}
+
+ImGuiLayer& SdlVideo::layer() {
+    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+    return *layer_;
 }
 
 void SdlVideo::loseTextures() {

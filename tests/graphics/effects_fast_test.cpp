@@ -309,3 +309,39 @@ TEST(EffectsMatchReference, StretchDisplaceAndSubpixelCopy) {
 
 }  // namespace
 }  // namespace korvex
+
+namespace korvex {
+namespace {
+
+// The ripple's circle and the blur's running sums over long rows and many
+// rows, where the small random frames do not reach.
+TEST(EffectsMatchReference, RippleAndBlurOnLargeFrames) {
+    forEachKernelSet([](const EffectKernels* kernels) {
+        for (std::int32_t depth : {16, 32}) {
+            SceneSpec spec;
+            spec.kernels = kernels;
+            spec.frames = {{226, 139, depth}, {226, 139, depth}, {226, 139, depth}};
+            struct Ripple {
+                std::int32_t wavelength, band, position;
+            };
+            for (const Ripple& r : {Ripple{24, 64, 200}, Ripple{7, 300, 90}, Ripple{1, 1, 30000}}) {
+                auto run = [=](auto fn) {
+                    return [=](EffectScene& s) {
+                        fn(s.g, s.f(2), 0, 0, s.f(0), 0, 0, s.f(1), 0, 0, 226, 139, r.wavelength,
+                           r.band, r.position);
+                    };
+                };
+                expectSameAsReference(spec, 2, run(ripple), run(reference::ripple),
+                                      "ripple " + std::to_string(depth));
+            }
+            auto run = [=](auto fn) {
+                return [=](EffectScene& s) { fn(s.g, s.f(2), 3, 1, s.f(0), 0, 2, 220, 135); };
+            };
+            expectSameAsReference(spec, 2, run(blur), run(reference::blur),
+                                  "blur " + std::to_string(depth));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace korvex

@@ -38,6 +38,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         game_.writeScript("autoexec", kGame);
         std::filesystem::remove(platform::userRegistryFile());  // not installed
+        std::filesystem::remove(game_.root() / "save" / "Halvoran.cfg");
     }
     std::unique_ptr<Program> start() {
         return std::make_unique<Program>(

@@ -62,6 +62,7 @@ ExitStatus TestRuntime::run(long maxTurns) {
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
     options.menuCommands = menuCommands;
+    options.audioDump = audioDump;
     return runtime_.run(options);
 }
 

@@ -49,6 +49,8 @@ public:
     bool screenUpdates = true;
     // Menu commands issued after the first turn, as --menu does.
     std::vector<std::int32_t> menuCommands;
+    // When set: the run writes its audio dump here.
+    std::filesystem::path audioDump;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 

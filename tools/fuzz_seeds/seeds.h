@@ -2,7 +2,7 @@
 // The seed corpus of every fuzz target, made with the project's own tools:
 // pictures by the korvex-pic encoders, scripts by the assembler, save files
 // by a game run in the headless runtime, structured inputs for the drawing,
-// sprite and screen-update targets by hand. Each function checks that what
+// sprite and screen-update targets by hand, sounds from our own notes. Each function checks that what
 // it makes is a valid input (a picture that loads, a save that decodes) and
 // throws std::runtime_error otherwise.
 #include <filesystem>
@@ -22,5 +22,7 @@ void addPictureSeeds(Corpus& corpus);                                         //
 void addScriptSeeds(Corpus& corpus, const std::filesystem::path& sourceDir);  // object_file
 void addSaveSeeds(Corpus& corpus);                                            // save_decode, fload
 void addStructuredSeeds(Corpus& corpus);  // drawing, sprites, screen_update
+void addTextSeeds(Corpus& corpus);        // text
+void addSoundSeeds(Corpus& corpus);       // wave_file, midi_file
 
 }  // namespace korvex::fuzz_seeds
