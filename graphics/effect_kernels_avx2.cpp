@@ -494,6 +494,61 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
     }
 }
 
+// --- Stretch ---
+
+// Eight destination pixels whose source columns lie within eight of the
+// first: one load of the eight source pixels from there and a permutation.
+// False when the columns spread further or run past the source row.
+[[gnu::always_inline]] inline bool stretchWindow(const std::int32_t* columns, std::int32_t width,
+                                                 V& offsets, std::int32_t& first) {
+    first = columns[0];
+    if (columns[7] - first > 7 || first + 8 > width) return false;
+    offsets = _mm256_sub_epi32(load(columns), splat32(first));
+    return true;
+}
+
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    if (bytes == 3) return plain().stretchRow(d, step, s, width, columns, n, bytes, key);
+    const V reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    V k = bytes == 4 ? splat32(static_cast<std::int32_t>(key))
+                     : splat32(static_cast<std::int32_t>(key & 0xFFFF));
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        V offsets;
+        std::int32_t first;
+        // The block's pixels from left to right in memory: d + i steps on,
+        // or the eight ending at d - i when the row runs leftwards.
+        std::uint8_t* block = step > 0 ? d + i * bytes : d - (i + 7) * bytes;
+        if (!stretchWindow(columns + i, width, offsets, first)) {
+            plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, 8, bytes, key);
+            continue;
+        }
+        if (step < 0) offsets = _mm256_permutevar8x32_epi32(offsets, reverse);
+        if (bytes == 4) {
+            V pixels = _mm256_permutevar8x32_epi32(load(s + 4 * first), offsets);
+            store(block, keepWhere(_mm256_cmpeq_epi32(pixels, k), pixels, block));
+        } else {
+            V wide = _mm256_cvtepu16_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * first)));
+            V pixels = _mm256_permutevar8x32_epi32(wide, offsets);
+            V skip = _mm256_cmpeq_epi32(pixels, k);
+            __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+                _mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0)));
+            __m128i keep = _mm256_castsi256_si128(
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(skip, skip), _MM_SHUFFLE(3, 1, 2, 0)));
+            if (any(skip)) {
+                __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+                narrow = _mm_blendv_epi8(narrow, old, keep);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block), narrow);
+        }
+    }
+    if (i < n)
+        plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -795,6 +850,7 @@ const EffectKernels* avx2EffectKernels() {
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
         .displace = displace,
+        .stretchRow = stretchRow,
         .rippleBlend = rippleBlend,
         .rippleWeights = rippleWeights,
         .blur = blur,
