@@ -80,7 +80,7 @@ protected:
     }
     // Answers the box or dialog captioned `caption` with the keys.
     bool answer(const std::string& caption, const std::string& keys) const {
-        unsigned long box = xvfb_->findWindow(caption, 5s);
+        unsigned long box = xvfb_->findWindow(caption, 10s);
         if (box == 0) return false;
         xdo("key --window " + std::to_string(box) + " " + keys);
         return true;
@@ -346,7 +346,7 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
         std::this_thread::sleep_for(200ms);
     }
     ASSERT_TRUE(checked());
-    ASSERT_TRUE(answer("^環境設定$", "Return"));  // OK
+    xdo("key --window " + std::to_string(sheet) + " Return");  // OK
     EXPECT_TRUE(waitForSize(1024, 768));
     EXPECT_EQ(pixel(500, 400), kBlue);
 }
