@@ -330,6 +330,8 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
     keys("alt+d Return");  // 設定 > 全体設定
     unsigned long sheet = xvfb_->findWindow("^環境設定$", 5s);
     ASSERT_NE(sheet, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(sheet));  // laid out, at its own size
+    std::this_thread::sleep_for(300ms);
     // The radio "全画面" of the group "画面モード".
     platform::PixelRect r = xvfb_->geometry(sheet);
     xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " + std::to_string(r.y + 144) +
@@ -346,6 +348,8 @@ TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
     korvex_ = start({});
     unsigned long dialog = xvfb_->findWindow("^フォント選択$", 10s);
     ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(dialog));
+    std::this_thread::sleep_for(300ms);
     auto preview = [&] {
         std::this_thread::sleep_for(400ms);
         platform::PixelRect r = xvfb_->geometry(dialog);
