@@ -45,6 +45,7 @@ bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || exit 1; done
 	@if command -v valgrind >/dev/null; then echo "== bench/interpreter_instructions.sh"; \
 	  bench/interpreter_instructions.sh $(BUILD); fi
+	@echo "== bench/startup_time.sh"; bench/startup_time.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -118,6 +118,9 @@ void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
     Pictures pictures(depth, *kernels);
     std::vector<std::uint8_t> from(pictures.f(2).rowBytes() * kHeight, 7), to(from.size());
     Clock::duration bestCopy = Clock::duration::max(), bestEffect = bestCopy;
+    // Both touch their memory once first, so that no page faults are timed.
+    std::memcpy(to.data(), from.data(), to.size());
+    m->run(pictures);
     for (auto _ : state) {
         auto t0 = Clock::now();
         std::memcpy(to.data(), from.data(), to.size());

@@ -94,12 +94,16 @@ void displace(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
                                       down,
                                       source.redMask | source.greenMask | source.blueMask};
         if (source.bitsPerPixel != 16) displaceSource.keep = 0xFFFFFFFF;
+        // A frame displaced into itself reads each pixel after the ones before
+        // it were written: one at a time, in order.
+        const EffectKernels& kernels =
+            &source == &destination ? portableEffectKernels() : *graphics.effectKernels;
         for (std::int64_t j = 0; j < size.h; ++j) {
             const std::uint8_t* m = rowOf(offsets, 0, j);
             if (alike && !map24 && step == 1) {
                 displaceSource.y = from.y + j;
-                graphics.effectKernels->displace(rowOf(to, 0, j), destination.bytesPerPixel(), m,
-                                                 static_cast<std::int32_t>(size.w), displaceSource);
+                kernels.displace(rowOf(to, 0, j), destination.bytesPerPixel(), m,
+                                 static_cast<std::int32_t>(size.w), displaceSource);
                 continue;
             }
             if (alike) {

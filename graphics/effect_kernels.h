@@ -121,6 +121,14 @@ struct EffectKernels {
     void (*displace)(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
                      const DisplaceSource& source);
 
+    // One row of a stretch between frames of one depth: destination pixel i
+    // (the row stepping `step`, +1 or -1, pixels from d) takes source pixel
+    // columns[i] of the row s (all inside its `width` pixels) unless that
+    // equals `key`.
+    void (*stretchRow)(std::uint8_t* d, std::int32_t step, const std::uint8_t* s,
+                       std::int32_t width, const std::int32_t* columns, std::int32_t n,
+                       std::int32_t bytes, std::uint32_t key);
+
     // The ripple's blend with a weight per pixel: a where v < 1, b where
     // v >= 255, else (b v + a (256 - v)) >> 8 per channel (16 bits through
     // colours with exact primaries).

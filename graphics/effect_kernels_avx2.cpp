@@ -18,11 +18,17 @@ using V = __m256i;
 
 const EffectKernels& plain() { return portableEffectKernels(); }
 
-V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
-void store(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
-V splat16(std::int32_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-V splat32(std::int32_t v) { return _mm256_set1_epi32(v); }
-bool any(V mask) { return !_mm256_testz_si256(mask, mask); }
+[[gnu::always_inline]] inline V load(const void* p) {
+    return _mm256_loadu_si256(static_cast<const V*>(p));
+}
+[[gnu::always_inline]] inline void store(void* p, V v) {
+    _mm256_storeu_si256(static_cast<V*>(p), v);
+}
+[[gnu::always_inline]] inline V splat16(std::int32_t v) {
+    return _mm256_set1_epi16(static_cast<short>(v));
+}
+[[gnu::always_inline]] inline V splat32(std::int32_t v) { return _mm256_set1_epi32(v); }
+[[gnu::always_inline]] inline bool any(V mask) { return !_mm256_testz_si256(mask, mask); }
 std::int32_t clampTo(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low ? low : v > high ? high : v;
 }
@@ -60,13 +66,13 @@ bool is555(const PixelLayout& l) {
 }
 
 // mixPixels with one weight per pixel (32-bit lanes, 0..256).
-V mixPixelsBy(V x, V y, V weights) {
+[[gnu::always_inline]] inline V mixPixelsBy(V x, V y, V weights) {
     V both = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
     return mixPixels(x, y, _mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both));
 }
 
 // x where w <= 0, y where w >= 255 (raw pixels), else mixPixelsBy.
-V weightedPixels(V x, V y, V w) {
+[[gnu::always_inline]] inline V weightedPixels(V x, V y, V w) {
     V mixed = mixPixelsBy(x, y, _mm256_min_epi32(_mm256_max_epi32(w, splat32(0)), splat32(255)));
     mixed = _mm256_blendv_epi8(mixed, x, _mm256_cmpgt_epi32(splat32(1), w));
     return _mm256_blendv_epi8(mixed, y, _mm256_cmpgt_epi32(w, splat32(254)));
@@ -116,7 +122,7 @@ constexpr int kChannelShifts555[3] = {10, 5, 0};
 }
 
 // 16 thresholds of a dither matrix row as 16-bit lanes, in order.
-V thresholds16(const std::int32_t* t) {
+[[gnu::always_inline]] inline V thresholds16(const std::int32_t* t) {
     V packed = _mm256_packs_epi32(load(t), load(t + 8));
     return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
 }
@@ -138,7 +144,8 @@ DissolveRow tailRow(const DissolveRow& row, std::int32_t column) {
 }
 
 // All ones in the 16-bit lanes of the columns 16 b .. 16 b + 15 that are drawn.
-V dissolveLanes(V thresholds, const DissolveRow& row, std::int32_t block) {
+[[gnu::always_inline]] inline V dissolveLanes(V thresholds, const DissolveRow& row,
+                                              std::int32_t block) {
     std::uint32_t factor = (2 * static_cast<std::uint32_t>(block) + row.rowFactor) & 0xFF;
     V value = _mm256_and_si256(
         _mm256_mullo_epi16(thresholds, splat16(static_cast<std::int32_t>(factor))), splat16(0xFF));
@@ -158,9 +165,13 @@ void dissolveBlocks(std::int32_t n, const DissolveRow& row, Each each, Rest rest
 }
 
 // 16-bit lanes widened to the 32-bit lanes of columns 0..7 and 8..15.
-V lowLanes32(V lanes) { return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(lanes)); }
-V highLanes32(V lanes) { return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(lanes, 1)); }
-__m128i lanes8(V lanes) {
+[[gnu::always_inline]] inline V lowLanes32(V lanes) {
+    return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(lanes));
+}
+[[gnu::always_inline]] inline V highLanes32(V lanes) {
+    return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(lanes, 1));
+}
+[[gnu::always_inline]] inline __m128i lanes8(V lanes) {
     return _mm_packs_epi16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
 }
 
@@ -225,12 +236,12 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
 // --- Crossfades ---
 
 // 32 bits: b's low 24 bits are 0x0000FF. 16 bits: b is the blue pixel.
-V transparent32(V b) {
+[[gnu::always_inline]] inline V transparent32(V b) {
     return _mm256_cmpeq_epi32(_mm256_and_si256(b, splat32(0x00FFFFFF)), splat32(0x0000FF));
 }
 
 // out where keep is clear, the destination's old pixels where it is set.
-V keepWhere(V keep, V out, const std::uint8_t* d) {
+[[gnu::always_inline]] inline V keepWhere(V keep, V out, const std::uint8_t* d) {
     return any(keep) ? _mm256_blendv_epi8(out, load(d), keep) : out;
 }
 
@@ -348,14 +359,16 @@ void crossfadeDitherInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t
 
 // The weights offset + ((m + phase) mod 256) of 8 mask bytes as 32-bit
 // lanes. An offset beyond +-256 shows one picture everywhere, as +-256 does.
-V maskWeights8(const std::uint8_t* mask, std::int32_t offset, std::int32_t phase) {
+[[gnu::always_inline]] inline V maskWeights8(const std::uint8_t* mask, std::int32_t offset,
+                                             std::int32_t phase) {
     V m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask)));
     V wrapped = _mm256_and_si256(_mm256_add_epi32(m, splat32(phase & 0xFF)), splat32(0xFF));
     return _mm256_add_epi32(wrapped, splat32(clampTo(offset, -256, 256)));
 }
 
 // The same for 16 mask bytes as 16-bit lanes.
-V maskWeights16(const std::uint8_t* mask, std::int32_t offset, std::int32_t phase) {
+[[gnu::always_inline]] inline V maskWeights16(const std::uint8_t* mask, std::int32_t offset,
+                                              std::int32_t phase) {
     V m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
     V wrapped = _mm256_and_si256(_mm256_add_epi16(m, splat16(phase & 0xFF)), splat16(0xFF));
     return _mm256_add_epi16(wrapped, splat16(clampTo(offset, -256, 256)));
@@ -412,22 +425,22 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
 // --- Displacement ---
 
 // table[index] for 8 indices 0..15 and a table of 16 entries.
-V lookup16(const std::int32_t* table, V index) {
+[[gnu::always_inline]] inline V lookup16(const std::int32_t* table, V index) {
     V low = _mm256_permutevar8x32_epi32(load(table), index);
     V high = _mm256_permutevar8x32_epi32(load(table + 8), index);
     return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, splat32(7)));
 }
 
 // 0 <= v < limit for every lane.
-V inRange(V v, std::int32_t limit) {
+[[gnu::always_inline]] inline V inRange(V v, std::int32_t limit) {
     return _mm256_and_si256(_mm256_cmpgt_epi32(v, splat32(-1)),
                             _mm256_cmpgt_epi32(splat32(limit), v));
 }
 
 // Gathers the 32-bit words of 8 pixels of the map's next 8 codes; lanes
 // whose code is 0 come out as `nonzero` clear.
-V displacedWords(const DisplaceSource& s, const std::uint8_t* map, std::int64_t i,
-                 std::int32_t bytes, V& nonzero) {
+[[gnu::always_inline]] inline V displacedWords(const DisplaceSource& s, const std::uint8_t* map,
+                                               std::int64_t i, std::int32_t bytes, V& nonzero) {
     V codes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + i)));
     nonzero = _mm256_xor_si256(_mm256_cmpeq_epi32(codes, splat32(0)), splat32(-1));
     V x = _mm256_add_epi32(_mm256_add_epi32(splat32(static_cast<std::int32_t>(s.x + i)),
@@ -479,6 +492,61 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
         rest.x += i;
         plain().displace(d + i * bytes, bytes, map + i, n - i, rest);
     }
+}
+
+// --- Stretch ---
+
+// Eight destination pixels whose source columns lie within eight of the
+// first: one load of the eight source pixels from there and a permutation.
+// False when the columns spread further or run past the source row.
+[[gnu::always_inline]] inline bool stretchWindow(const std::int32_t* columns, std::int32_t width,
+                                                 V& offsets, std::int32_t& first) {
+    first = columns[0];
+    if (columns[7] - first > 7 || first + 8 > width) return false;
+    offsets = _mm256_sub_epi32(load(columns), splat32(first));
+    return true;
+}
+
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    if (bytes == 3) return plain().stretchRow(d, step, s, width, columns, n, bytes, key);
+    const V reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    V k = bytes == 4 ? splat32(static_cast<std::int32_t>(key))
+                     : splat32(static_cast<std::int32_t>(key & 0xFFFF));
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        V offsets;
+        std::int32_t first;
+        // The block's pixels from left to right in memory: d + i steps on,
+        // or the eight ending at d - i when the row runs leftwards.
+        std::uint8_t* block = step > 0 ? d + i * bytes : d - (i + 7) * bytes;
+        if (!stretchWindow(columns + i, width, offsets, first)) {
+            plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, 8, bytes, key);
+            continue;
+        }
+        if (step < 0) offsets = _mm256_permutevar8x32_epi32(offsets, reverse);
+        if (bytes == 4) {
+            V pixels = _mm256_permutevar8x32_epi32(load(s + 4 * first), offsets);
+            store(block, keepWhere(_mm256_cmpeq_epi32(pixels, k), pixels, block));
+        } else {
+            V wide = _mm256_cvtepu16_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * first)));
+            V pixels = _mm256_permutevar8x32_epi32(wide, offsets);
+            V skip = _mm256_cmpeq_epi32(pixels, k);
+            __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+                _mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0)));
+            __m128i keep = _mm256_castsi256_si128(
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(skip, skip), _MM_SHUFFLE(3, 1, 2, 0)));
+            if (any(skip)) {
+                __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+                narrow = _mm_blendv_epi8(narrow, old, keep);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block), narrow);
+        }
+    }
+    if (i < n)
+        plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
 }
 
 // --- Ripple ---
@@ -581,7 +649,8 @@ std::uint32_t word(const std::uint8_t* p) {
 
 // Column c (clamped to the row) of four 32-bit rows as 16-bit channel
 // lanes: rows 0 and 1 in the low half, 2 and 3 in the high half.
-V columnAt(const std::uint8_t* const* s, std::int32_t n, std::int64_t c) {
+[[gnu::always_inline]] inline V columnAt(const std::uint8_t* const* s, std::int32_t n,
+                                         std::int64_t c) {
     std::int64_t x = c < 0 ? 0 : c >= n ? n - 1 : c;
     __m128i pixels =
         _mm_setr_epi32(static_cast<int>(word(s[0] + 4 * x)), static_cast<int>(word(s[1] + 4 * x)),
@@ -781,6 +850,7 @@ const EffectKernels* avx2EffectKernels() {
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
         .displace = displace,
+        .stretchRow = stretchRow,
         .rippleBlend = rippleBlend,
         .rippleWeights = rippleWeights,
         .blur = blur,

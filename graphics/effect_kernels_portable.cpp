@@ -248,6 +248,17 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
     }
 }
 
+// --- Stretch ---
+
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    for (std::int32_t i = 0; i < n; ++i, d += step * bytes) {
+        std::uint32_t p = load(s + std::int64_t{columns[i]} * bytes, bytes);
+        if (p != key) store(d, bytes, p);
+    }
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -338,6 +349,7 @@ const EffectKernels& portableEffectKernels() {
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
         .displace = displace,
+        .stretchRow = stretchRow,
         .rippleBlend = rippleBlend,
         .rippleWeights = rippleWeights,
         .blur = blur,

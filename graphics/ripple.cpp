@@ -67,33 +67,29 @@ std::int64_t firstCosine(const RippleShape& s, std::int64_t lambda, std::int64_t
     return ((dy - s.position) % lambda + lambda) % lambda;
 }
 
-// Calls each(i, v) for i = 0 .. w div 2 - 1 of row j: v is the weight of the
-// pixels at columns w div 2 + i and w div 2 - 1 - i. Each radius step lowers
-// base by 255 div band, or (exactBase, for the colour path) recomputes it
-// from the steps taken.
+// The walk of the colour path: calls each(i, v) for i = 0 .. w div 2 - 1 of
+// row j, v being the weight of the pixels at columns w div 2 + i and
+// w div 2 - 1 - i; base is recomputed from the radius steps taken instead
+// of being lowered by 255 div band at each (the rows of equal depths go
+// through EffectKernels::rippleWeights).
 template <class Each>
-void walkRow(const RippleCosine& cosine, const RippleShape& s, std::int64_t j, bool exactBase,
-             Each each) {
+void walkColourRow(const RippleCosine& cosine, const RippleShape& s, std::int64_t j, Each each) {
     std::int64_t dy = std::llabs(j - s.h / 2);
     std::int64_t lambda = cosine.wavelength();
     std::int64_t base = rowBase(s, dy);
     std::int64_t k = firstCosine(s, lambda, dy);
-    std::int64_t acc = 1, r2 = 2 * dy, steps = 0, step = 255 / s.band;
+    std::int64_t acc = 1, r2 = 2 * dy, steps = 0;
     for (std::int64_t i = 0; i < s.w / 2; ++i) {
         acc += 2 * i - 1;
         if (acc > r2 - 1) {
             acc += 1 - r2;
             r2 += 2;
             ++steps;
-            base = exactBase ? s.position - (dy + steps) * 255 / s.band : base - step;
+            base = s.position - (dy + steps) * 255 / s.band;
             if (++k == lambda) k = 0;
         }
         each(i, cosine[k] + base);
     }
-}
-
-std::int32_t clampWeight(std::int64_t v) {
-    return static_cast<std::int32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 // Frames of different depths (or 8 bits): colours through getPixel and putPixel.
@@ -101,7 +97,7 @@ void rippleColours(Graphics& graphics, Frame& destination, const FramePlace& to,
                    const FramePlace& a, const FramePlace& b, const RippleCosine& cosine,
                    const RippleShape& shape) {
     for (std::int64_t j = 0; j < shape.h; ++j) {
-        walkRow(cosine, shape, j, true, [&](std::int64_t i, std::int64_t v) {
+        walkColourRow(cosine, shape, j, [&](std::int64_t i, std::int64_t v) {
             for (std::int64_t col : {shape.w / 2 + i, shape.w / 2 - 1 - i}) {
                 std::uint32_t ca = colourAt(*a.frame, a.x + col, a.y + j);
                 std::uint32_t cb = colourAt(*b.frame, b.x + col, b.y + j);
@@ -139,34 +135,38 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
         }
         PixelLayout layout = layoutOf(destination);
         std::int64_t half = size.w / 2;
-        if (readsOwnOutput(to, fromA, size) || readsOwnOutput(to, fromB, size)) {
-            // Pixel by pixel in the walk's order, from the centre outwards.
-            const EffectKernels& k = portableEffectKernels();
+        // Rows as far above the centre row as below it share their weights.
+        // Where a source is the destination at another place, pixels are
+        // drawn one at a time in the walk's order, from the centre outwards.
+        bool inOrder = readsOwnOutput(to, fromA, size) || readsOwnOutput(to, fromB, size);
+        const EffectKernels& k = inOrder ? portableEffectKernels() : *graphics.effectKernels;
+        std::vector<std::int32_t> weights(static_cast<std::size_t>(2 * half)), scratch;
+        std::int64_t centre = size.h / 2, step = 255 / band;
+        auto rowWeights = [&](std::int64_t dy) {
+            const std::int32_t* c =
+                cosine.from(firstCosine(shape, wavelength, dy), half + 1, scratch);
+            k.rippleWeights(weights.data(), static_cast<std::int32_t>(half), dy, c,
+                            rowBase(shape, dy), step);
+        };
+        if (inOrder) {
             for (std::int64_t j = 0; j < size.h; ++j) {
-                walkRow(cosine, shape, j, false, [&](std::int64_t i, std::int64_t v) {
-                    std::int32_t weight = clampWeight(v);
+                rowWeights(std::llabs(j - centre));
+                for (std::int64_t i = 0; i < half; ++i) {
                     for (std::int64_t col : {half + i, half - 1 - i}) {
                         k.rippleBlend(rowOf(to, col, j), rowOf(fromA, col, j), rowOf(fromB, col, j),
-                                      &weight, 1, layout);
+                                      &weights[static_cast<std::size_t>(col)], 1, layout);
                     }
-                });
+                }
             }
             return;
         }
-        // Rows as far above the centre row as below it share their weights.
-        std::vector<std::int32_t> weights(static_cast<std::size_t>(2 * half)), scratch;
-        std::int64_t centre = size.h / 2, step = 255 / band;
         for (std::int64_t dy = 0; dy <= std::max(centre, size.h - 1 - centre); ++dy) {
-            const std::int32_t* c =
-                cosine.from(firstCosine(shape, wavelength, dy), half + 1, scratch);
-            graphics.effectKernels->rippleWeights(weights.data(), static_cast<std::int32_t>(half),
-                                                  dy, c, rowBase(shape, dy), step);
+            rowWeights(dy);
             const std::int64_t rows[2] = {centre - dy, centre + dy};
             for (std::int64_t j : std::span(rows, dy == 0 ? 1 : 2)) {
                 if (j < 0 || j >= size.h) continue;
-                graphics.effectKernels->rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j),
-                                                    rowOf(fromB, 0, j), weights.data(),
-                                                    static_cast<std::int32_t>(2 * half), layout);
+                k.rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j), rowOf(fromB, 0, j),
+                              weights.data(), static_cast<std::int32_t>(2 * half), layout);
             }
         }
     });

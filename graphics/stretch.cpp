@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/effect_area.h"
+#include "graphics/effect_kernels.h"
 #include "graphics/filters.h"
 #include "graphics/graphics.h"
 #include "graphics/pixels.h"
@@ -22,29 +23,6 @@ StepRange stepsInside(std::int64_t start, std::int64_t step, std::int64_t count,
     std::int64_t first = step > 0 ? -start : start - (limit - 1);
     std::int64_t end = step > 0 ? limit - start : start + 1;
     return {std::max<std::int64_t>(first, 0), std::min(end, count)};
-}
-
-// One destination row of equal depths: every source pixel but the key,
-// pixel i taken from source column columns[i], the destination stepping by
-// `step` pixels. Pixels are read and written one at a time, in order.
-template <std::int32_t Bytes>
-void stretchRow(std::uint8_t* d, std::int64_t step, const std::uint8_t* s,
-                const std::int32_t* columns, std::int64_t count, std::uint32_t key) {
-    for (std::int64_t i = 0; i < count; ++i, d += step * Bytes) {
-        std::uint32_t p = 0;
-        std::memcpy(&p, s + std::int64_t{columns[i]} * Bytes, Bytes);
-        if (p != key) std::memcpy(d, &p, Bytes);
-    }
-}
-
-void stretchRowOfDepth(std::int32_t bytes, std::uint8_t* d, std::int64_t step,
-                       const std::uint8_t* s, const std::int32_t* columns, std::int64_t count,
-                       std::uint32_t key) {
-    switch (bytes) {
-        case 2: stretchRow<2>(d, step, s, columns, count, key); break;
-        case 3: stretchRow<3>(d, step, s, columns, count, key); break;
-        case 4: stretchRow<4>(d, step, s, columns, count, key); break;
-    }
 }
 
 }  // namespace
@@ -82,6 +60,9 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
             auto end = static_cast<std::int64_t>(sourceColumn.size());
             bool sameDepth =
                 source.bitsPerPixel == destination.bitsPerPixel && source.bitsPerPixel != 8;
+            // A frame stretched into itself goes pixel by pixel, in order.
+            const EffectKernels& kernels =
+                &source == &destination ? portableEffectKernels() : *graphics.effectKernels;
             StepRange down = stepsInside(dy, yStep, rows, destination.height);
             for (std::int64_t j = down.first; j < down.end; ++j) {
                 std::int64_t toY = dy + yStep * j, fromY = sy + j * sh / rows;
@@ -90,12 +71,13 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
                     continue;
                 if (sameDepth) {
                     if (first < end) {
-                        stretchRowOfDepth(
-                            source.bytesPerPixel(),
+                        kernels.stretchRow(
                             destination.pixelAddress(static_cast<std::int32_t>(toX + xStep * first),
                                                      static_cast<std::int32_t>(toY)),
-                            xStep, source.row(static_cast<std::int32_t>(fromY)),
-                            sourceColumn.data() + first, end - first, source.primaryPixels[4]);
+                            static_cast<std::int32_t>(xStep),
+                            source.row(static_cast<std::int32_t>(fromY)), source.width,
+                            sourceColumn.data() + first, static_cast<std::int32_t>(end - first),
+                            source.bytesPerPixel(), source.primaryPixels[4]);
                     }
                     continue;
                 }

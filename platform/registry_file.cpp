@@ -150,7 +150,8 @@ RegistryText parseRegistryText(std::string_view text) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && line.back() == '\r')  // CR LF line ends, and stray CRs
+            line.remove_suffix(1);
         if (std::optional<std::string> name = sectionName(line)) {
             result.sections.push_back({*name, std::string(line), {}});
             continue;

@@ -119,6 +119,7 @@ ExitStatus Runtime::runMainLoop() {
         return kExitStartupFailed;
     }
     writeRunningMarker(environment());
+    platform_.window->closeTextInput();  // the input method's status window, as at every start
     bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
         if (!commandsIssued) {

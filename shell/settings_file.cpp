@@ -1,8 +1,6 @@
 #include "shell/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -215,11 +213,14 @@ void writeRunningMarker(const EnvironmentSettings& settings) {
     if (settings.shell.settingsState != 1 || settings.shell.instMode == -1) return;
     auto path = platform::GameFolder(settings.shell.installFolder).find(kGamePath);
     if (!path) return;
-    int fd = ::open(path->c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    std::optional<std::vector<std::uint8_t>> bytes = platform::readWholeFile(*path);
+    if (!bytes) return;
+    // The file is replaced whole rather than written in place, so that a
+    // kill leaves it old or new and a hard link's other names keep theirs.
     std::string_view line = runningLine();
-    [[maybe_unused]] ssize_t written = ::pwrite(fd, line.data(), line.size(), 0);
-    ::close(fd);
+    if (bytes->size() < line.size()) bytes->resize(line.size());
+    std::copy(line.begin(), line.end(), bytes->begin());
+    platform::writeFileSafely(*path, *bytes);
 }
 
 }  // namespace korvex

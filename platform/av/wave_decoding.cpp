@@ -89,11 +89,19 @@ private:
             int result = avcodec_receive_frame(&decoder_, frame_.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
             if (result < 0) return true;  // the next packet may decode again
-            if (!resampler_.ready() &&
-                !resampler_.setUp(frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
-                                  frame_->sample_rate, frame_->ch_layout.nb_channels, error)) {
-                return false;
+            Layout layout{frame_->ch_layout.nb_channels, frame_->format, frame_->sample_rate};
+            if (!resampler_.ready()) {
+                if (!resampler_.setUp(frame_->ch_layout,
+                                      static_cast<AVSampleFormat>(frame_->format),
+                                      frame_->sample_rate, frame_->ch_layout.nb_channels, error)) {
+                    return false;
+                }
+                layout_ = layout;
             }
+            // The converter reads the planes of the first frame's layout: a
+            // frame of another (damaged data switching channels or rate) is
+            // skipped.
+            if (layout != layout_) continue;
             if (!resampler_.convert(frame_->extended_data, frame_->nb_samples, samples_)) {
                 error = "the sound does not convert";
                 return false;
@@ -105,8 +113,15 @@ private:
         }
     }
 
+    // What the resampler was set up for.
+    struct Layout {
+        int channels = 0, format = 0, rate = 0;
+        bool operator==(const Layout&) const = default;
+    };
+
     AVCodecContext& decoder_;
     std::size_t maxFrames_;
+    Layout layout_;
     FrameHandle frame_;
     Resampler resampler_;
     std::vector<std::int16_t> samples_;

@@ -147,6 +147,7 @@ public:
         keepPresented(picture, rect, shown_);
     }
     const RgbImage& shown() const override { return shown_; }
+    void setVsync(bool) override {}  // virtual time waits for nothing
 
 private:
     RgbImage shown_;

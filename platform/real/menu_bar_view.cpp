@@ -60,9 +60,13 @@ void addGlyphs(ImGuiLayer& layer, const std::vector<MenuEntry>& entries) {
 }  // namespace
 
 void MenuBarView::draw(ImGuiLayer& layer) {
-    addGlyphs(layer, navigation_.bar());
-    layer.addGlyphs(kCheckMark);
-    layer.addGlyphs(kSubmenuArrow);
+    // Once per menu and layer: looking the glyphs up costs more than a frame.
+    if (glyphsFor_ != &layer) {
+        addGlyphs(layer, navigation_.bar());
+        layer.addGlyphs(kCheckMark);
+        layer.addGlyphs(kSubmenuArrow);
+        glyphsFor_ = &layer;
+    }
     layer.beginFrame();
     ImGuiIO& io = ImGui::GetIO();
     float barHeight = static_cast<float>(video_.menuBarHeight());

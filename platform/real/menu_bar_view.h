@@ -24,7 +24,10 @@ class MenuBarView {
 public:
     explicit MenuBarView(SdlVideo& video) : video_(video) {}
 
-    void setMenu(const MenuBar& menu) { navigation_.setBar(menu); }
+    void setMenu(const MenuBar& menu) {
+        navigation_.setBar(menu);
+        glyphsFor_ = nullptr;
+    }
 
     // Draws the bar and the open menus into the renderer (the video calls
     // it at every repaint while the bar shows).
@@ -57,6 +60,8 @@ private:
     };
     std::vector<LevelSeen> seen_;
     std::int32_t chosen_ = 0;  // the command chosen in this loop
+    // The layer that has the glyphs of the menu's texts (null: none yet).
+    const ImGuiLayer* glyphsFor_ = nullptr;
 };
 
 }  // namespace korvex::platform

@@ -227,6 +227,7 @@ public:
         video_->show(shown_, rect);
     }
     const RgbImage& shown() const override { return shown_; }
+    void setVsync(bool wait) override { video_->setVsync(wait); }
 
 private:
     std::shared_ptr<SdlVideo> video_;
@@ -244,6 +245,10 @@ bool initVideo(std::string& error) {
     }
     // Closing the window asks first: it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The software renderer draws into the window's own framebuffer (shared
+    // memory with the X server), not through an OpenGL texture: on a
+    // display without a graphics card that would rasterise in software twice.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <thread>
+
 #include "platform/picture_placement.h"
 #include "platform/real/imgui_layer.h"
 #include "platform/real/menu_bar_view.h"
@@ -95,7 +97,23 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     repaint();
 }
 
+void SdlVideo::waitForRetrace() {
+    SDL_DisplayMode mode;
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                 ? mode.refresh_rate
+                 : 60;
+    auto period = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / hz;
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextRetrace_) {
+        std::this_thread::sleep_until(nextRetrace_);
+        nextRetrace_ += period;
+    } else {
+        nextRetrace_ = now + period;  // late, or the first picture: from now on
+    }
+}
+
 void SdlVideo::show(const RgbImage& kept, PixelRect rect) {
+    if (vsync_ && !accelerated_) waitForRetrace();
     if (!texture_ || textureWidth_ != kept.width || textureHeight_ != kept.height) {
         dropTexture();
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

@@ -6,6 +6,7 @@
 // devices and the message boxes; released with the last of them.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/menu.h"
@@ -61,6 +62,9 @@ public:
 
 private:
     void dropTexture();
+    // The software renderer's stand-in for a synchronised present: waits
+    // until one refresh period after the last picture.
+    void waitForRetrace();
     // The menu bar's drawing layer over the current renderer.
     ImGuiLayer& layer();
     bool windowManagerDoesFullScreen() const;
@@ -75,6 +79,7 @@ private:
     bool ownFullScreen_ = false;  // covering the display ourselves: no window manager does it
     bool menuBarShown_ = false;
     bool texturesLost_ = false;
+    std::chrono::steady_clock::time_point nextRetrace_{};
     std::unique_ptr<MenuBarView> menuBar_;
     std::unique_ptr<ImGuiLayer> layer_;  // made again with every new renderer
 };

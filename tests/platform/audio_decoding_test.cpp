@@ -3,7 +3,11 @@
 // reason.
 #include <gtest/gtest.h>
 
+#include "media/wave_file.h"
 #include "platform/audio_decoding.h"
+#include "platform/game_folder.h"
+#include "platform/media_encoding.h"
+#include "support/test_game.h"
 
 namespace korvex::platform {
 namespace {
@@ -45,6 +49,32 @@ TEST(CompressedWave, AFormatNoDecoderKnowsIsRefusedWithAReason) {
     std::optional<DecodedSound> decoded = decodeCompressedWave(format, data, 1 << 20, error);
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(decoded->frames(), 552u);  // 100 frames at 8000 Hz, rounded up
+}
+
+// Found by fuzzing WAVE files: MP3 data whose frames switch from two
+// channels to one made the converter read a second channel that was not
+// there. Frames unlike the first are skipped; the rest decodes.
+TEST(CompressedWave, FramesThatSwitchChannelsAreSkipped) {
+    testing::TempGame folder;
+    auto mp3Wave = [&](int channels) {
+        std::vector<std::int16_t> tone(static_cast<std::size_t>(8000 * channels / 4), 3000);
+        std::string error;
+        std::filesystem::path file = folder.root() / (std::to_string(channels) + ".wav");
+        EXPECT_TRUE(writeSoundFile(file, "libmp3lame", tone, channels, 8000, error)) << error;
+        return readWholeFile(file).value_or(std::vector<std::uint8_t>{});
+    };
+    std::vector<std::uint8_t> stereo = mp3Wave(2), mono = mp3Wave(1);
+    WaveImage first = readWaveImage(stereo), second = readWaveImage(mono);
+    ASSERT_TRUE(first.hasData && second.hasData);
+    std::vector<std::uint8_t> data(first.data.begin(), first.data.end());
+    data.insert(data.end(), second.data.begin(), second.data.end());
+    std::string error;
+    std::optional<DecodedSound> both = decodeCompressedWave(first.format, data, 1 << 20, error);
+    std::optional<DecodedSound> alone =
+        decodeCompressedWave(first.format, first.data, 1 << 20, error);
+    ASSERT_TRUE(both && alone) << error;
+    EXPECT_EQ(both->channels, 2);
+    EXPECT_GE(both->frames(), alone->frames());
 }
 
 }  // namespace

@@ -200,9 +200,9 @@ public:
         for (const GameFile& file : kFiles) {
             std::optional<Bytes> bytes = platform::readWholeFile(game_.root() / file.path);
             if (!bytes) {
-                if (seen_[file.path] > 0) ADD_FAILURE() << file.path << " vanished " << when;
-                if (seen_[file.path] > 0) return false;
-                continue;
+                if (seen_[file.path] == 0) continue;  // not written yet
+                ADD_FAILURE() << file.path << " vanished " << when;
+                return false;
             }
             Bytes content = *bytes;
             if (file.encoded) {

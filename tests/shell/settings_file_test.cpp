@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/game_folder.h"
 #include "platform/text_encoding.h"
 #include "support/settings_fixture.h"
+#include "support/test_game.h"
 
 namespace korvex {
 namespace {
@@ -228,6 +232,29 @@ TEST(SettingsFile, ATruncatedFileKeepsWhatItHadAndIsNotCountedAsRead) {
     OwnedSettings empty;
     parseSettingsFile("", empty.view);
     EXPECT_EQ(empty.shell.settingsState, 0);
+}
+
+// The running marker replaces the file rather than writing into it: a hard
+// link to a file elsewhere keeps that file's content.
+TEST(SettingsFile, TheRunningMarkerLeavesOtherLinksOfTheFileAlone) {
+    testing::TempGame install, elsewhere;
+    elsewhere.writeFile("other.txt", defaultFile("Face"));
+    std::filesystem::create_directories(install.root() / "save");
+    std::filesystem::create_hard_link(elsewhere.root() / "other.txt",
+                                      install.root() / "save/Halvoran.cfg");
+    OwnedSettings s;
+    s.shell.installFolder = install.root();
+    s.shell.instMode = 3;
+    s.shell.settingsState = 1;
+    writeRunningMarker(s.view);
+    auto text = [](const std::filesystem::path& path) {
+        auto bytes = platform::readWholeFile(path).value_or(std::vector<std::uint8_t>{});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string file = defaultFile("Face");
+    EXPECT_EQ(text(elsewhere.root() / "other.txt"), file);
+    EXPECT_EQ(text(install.root() / "save/Halvoran.cfg"),
+              std::string(runningLine()) + file.substr(runningLine().size()));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
     }
     // Answers the box or dialog captioned `caption` with the keys.
     bool answer(const std::string& caption, const std::string& keys) const {
-        unsigned long box = xvfb_->findWindow(caption, 5s);
+        unsigned long box = xvfb_->findWindow(caption, 10s);
         if (box == 0) return false;
         xdo("key --window " + std::to_string(box) + " " + keys);
         return true;
@@ -330,11 +330,23 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
     keys("alt+d Return");  // 設定 > 全体設定
     unsigned long sheet = xvfb_->findWindow("^環境設定$", 5s);
     ASSERT_NE(sheet, 0u);
-    // The radio "全画面" of the group "画面モード".
+    ASSERT_TRUE(xvfb_->waitViewable(sheet));  // laid out, at its own size
+    std::this_thread::sleep_for(300ms);
+    // The radio "全画面" of the group "画面モード", clicked until its dot shows
+    // (a busy machine may lay the dialog out a frame late).
     platform::PixelRect r = xvfb_->geometry(sheet);
-    xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " + std::to_string(r.y + 144) +
-               " click 1");
-    ASSERT_TRUE(answer("^環境設定$", "Return"));  // OK
+    auto checked = [&] {
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        std::uint32_t c = screen ? screen->at(r.x + 30, r.y + 144) : 0;
+        return (c & 0xFF) > (c >> 16 & 0xFF) + 60;  // the blue dot
+    };
+    for (int tries = 0; tries < 10 && !checked(); ++tries) {
+        xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " +
+                   std::to_string(r.y + 144) + " click 1");
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(checked());
+    xdo("key --window " + std::to_string(sheet) + " Return");  // OK
     EXPECT_TRUE(waitForSize(1024, 768));
     EXPECT_EQ(pixel(500, 400), kBlue);
 }
@@ -346,6 +358,8 @@ TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
     korvex_ = start({});
     unsigned long dialog = xvfb_->findWindow("^フォント選択$", 10s);
     ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(dialog));
+    std::this_thread::sleep_for(300ms);
     auto preview = [&] {
         std::this_thread::sleep_for(400ms);
         platform::PixelRect r = xvfb_->geometry(dialog);

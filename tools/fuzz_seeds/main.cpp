@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         addStructuredSeeds(corpus);
         addTextSeeds(corpus);
         addSoundSeeds(corpus);
+        addEffectSeeds(corpus);
     } catch (const std::exception& e) {
         std::cerr << "korvex-fuzz-seeds: " << e.what() << "\n";
         return 1;
