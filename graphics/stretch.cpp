@@ -1,7 +1,6 @@
 // stretch: a scaled and mirrored copy without a clipping step.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "graphics/effect_kernels.h"
 #include "graphics/filters.h"
 #include "graphics/graphics.h"
-#include "graphics/pixels.h"
 
 namespace korvex {
 namespace {
@@ -38,26 +36,21 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
         FrameLock destinationLock(destination);
         std::optional<FrameLock> sourceLock;
         if (&source != &destination) sourceLock.emplace(source);
-        // Every row starts at column toX: outside the destination, no row is drawn.
-        bool startsInside = toX >= 0 && toX < destination.width;
+        // Every row starts at destination column toX and source column fromX:
+        // when either lies outside its frame, no row is drawn.
+        bool startsInside =
+            toX >= 0 && toX < destination.width && fromX >= 0 && fromX < source.width;
         if (destinationLock && (!sourceLock || *sourceLock) && columns > 0 && startsInside) {
             // The source column of every destination pixel the frame can
-            // show. Columns never decrease, so those inside the source are
-            // the pixels first .. end - 1.
+            // show, as long as they lie inside the source (they never decrease).
             StepRange across = stepsInside(toX, xStep, columns, destination.width);
             std::vector<std::int32_t> sourceColumn;
-            std::int64_t first = 0;
             for (std::int64_t i = 0; i < across.end; ++i) {
                 std::int64_t c = fromX + i * fromW / columns;
                 if (c >= source.width) break;
-                if (c < 0) {
-                    first = i + 1;
-                } else {
-                    sourceColumn.resize(static_cast<std::size_t>(i + 1));
-                    sourceColumn[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(c);
-                }
+                sourceColumn.push_back(static_cast<std::int32_t>(c));
             }
-            auto end = static_cast<std::int64_t>(sourceColumn.size());
+            auto count = static_cast<std::int32_t>(sourceColumn.size());
             bool sameDepth =
                 source.bitsPerPixel == destination.bitsPerPixel && source.bitsPerPixel != 8;
             // A frame stretched into itself goes pixel by pixel, in order.
@@ -70,20 +63,17 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
                 if (!insideFrame(destination, toX, toY) || !insideFrame(source, fromX, fromY))
                     continue;
                 if (sameDepth) {
-                    if (first < end) {
-                        kernels.stretchRow(
-                            destination.pixelAddress(static_cast<std::int32_t>(toX + xStep * first),
-                                                     static_cast<std::int32_t>(toY)),
-                            static_cast<std::int32_t>(xStep),
-                            source.row(static_cast<std::int32_t>(fromY)), source.width,
-                            sourceColumn.data() + first, static_cast<std::int32_t>(end - first),
-                            source.bytesPerPixel(), source.primaryPixels[4]);
-                    }
+                    kernels.stretchRow(destination.pixelAddress(static_cast<std::int32_t>(toX),
+                                                                static_cast<std::int32_t>(toY)),
+                                       static_cast<std::int32_t>(xStep),
+                                       source.row(static_cast<std::int32_t>(fromY)), source.width,
+                                       sourceColumn.data(), count, source.bytesPerPixel(),
+                                       source.primaryPixels[4]);
                     continue;
                 }
-                for (std::int64_t i = first; i < end; ++i) {
-                    std::int32_t c = sourceColumn[static_cast<std::size_t>(i)];
-                    std::uint32_t colour = colourAt(source, c, fromY);
+                for (std::int32_t i = 0; i < count; ++i) {
+                    std::uint32_t colour =
+                        colourAt(source, sourceColumn[static_cast<std::size_t>(i)], fromY);
                     if (colour != kTransparentColour)
                         drawColourAt(graphics, destination, toX + xStep * i, toY, colour);
                 }
