@@ -75,7 +75,7 @@ void mediaWindowActivated(Media& media, bool active);
 // up to game time `now`.
 void finishMedia(Media& media, std::int32_t now);
 
-// --- Shared by the parts of the subsystem ---
+// --- Shared by the WAVE, MIDI, CD and movie code ---
 
 // The output starts with the first sound of any kind.
 void startOutput(Media& media);

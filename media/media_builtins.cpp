@@ -1,5 +1,5 @@
 // The sound and media builtins 0x500-0x50d: arguments are taken here and
-// handed to the parts of the subsystem.
+// handed to the WAVE, MIDI, CD and movie code.
 #include "media/media.h"
 #include "platform/text_encoding.h"
 #include "script/accessors.h"

@@ -148,7 +148,7 @@ TEST_F(MidiMusic, AMissingFileStopsTheMusicAndPlaysNothing) {
     EXPECT_TRUE(sound.shownBoxes().empty());
 }
 
-// A file the sequencer cannot open switches MIDI off, as the Part has it;
+// A file the sequencer cannot open switches MIDI off, as the sequencer did;
 // the request stays, so switching MIDI on tries the file again.
 TEST_F(MidiMusic, AFileThatIsNoMidiFileIsToldOnceAndSwitchesMidiOff) {
     // A status byte where a note's data is due.
