@@ -10,4 +10,9 @@ std::size_t DecodedStream::render(float* out, std::size_t frames) {
     return made;
 }
 
+std::size_t DecodedStream::skip(std::size_t frames) {
+    samples_.resize(frames * 2);
+    return source_->read(samples_.data(), frames);
+}
+
 }  // namespace korvex

@@ -16,6 +16,8 @@ public:
         : source_(std::move(source)) {}
 
     std::size_t render(float* out, std::size_t frames) override;
+    // Still decodes (the end is where the file ends) but makes no floats.
+    std::size_t skip(std::size_t frames) override;
 
 private:
     std::unique_ptr<platform::AudioStream> source_;
