@@ -2,7 +2,8 @@
 # make test  builds everything and runs every test
 # Both install the Debian packages they need when they are missing: among
 # them SDL2 for the window, the X core fonts that SDL's message boxes draw
-# Japanese with, and Xvfb, xdotool and ImageMagick for the window tests.
+# Japanese with, and Xvfb, xdotool, ImageMagick and a window manager with
+# wmctrl (to maximise a window) for the window tests.
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -12,7 +13,7 @@ PACKAGES   := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
               libfreetype-dev libfontconfig-dev fonts-ipafont libimgui-dev \
               libfluidsynth-dev timgm6mb-soundfont libavformat-dev libavcodec-dev \
               libswscale-dev libswresample-dev libavutil-dev \
-              xfonts-base xvfb xdotool imagemagick
+              xfonts-base xvfb xdotool imagemagick openbox wmctrl
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build test run bench clean
@@ -44,6 +45,7 @@ bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || exit 1; done
 	@if command -v valgrind >/dev/null; then echo "== bench/interpreter_instructions.sh"; \
 	  bench/interpreter_instructions.sh $(BUILD); fi
+	@echo "== bench/startup_time.sh"; bench/startup_time.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,17 +1,22 @@
 // The transitions and filters on 640 x 480 frames of 32 and 16 bits, each
-// against memcpy of the same number of bytes (one frame's pixels) in the
-// same run, with the row loops chosen for this processor and with the plain
-// ones. The ratios to memcpy are printed at the end beside their targets.
+// against memcpy of the same number of bytes (one frame's pixels), with the
+// row loops chosen for this processor and with the plain ones. Every
+// iteration times one memcpy and then one effect, so that each pair meets
+// the same load on a shared machine; the ratio of their best times is
+// printed at the end beside its target.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/best_times.h"
 #include "graphics/filters.h"
 #include "graphics/graphics.h"
 #include "graphics/transitions.h"
@@ -23,8 +28,9 @@ using namespace korvex;
 
 constexpr std::int32_t kWidth = 640, kHeight = 480;
 
-// Frames 0, 1 (the pictures), 2 (the destination), 3 (an 8-bit mask or map
-// of smooth random codes) and 4 (a smaller picture for the stretch).
+// Frames 0, 1 (the pictures), 2 (the destination), 3 (an 8-bit mask: a
+// diagonal wipe with a little noise), 4 (a smaller picture for the stretch)
+// and 5 (an 8-bit displacement map of two slow waves, as for heat haze).
 struct Pictures {
     explicit Pictures(std::int32_t depth, const EffectKernels& kernels) {
         RandomGenerator generator;
@@ -36,11 +42,20 @@ struct Pictures {
             paint(newFrame(g, kWidth, kHeight, depth, 1), random);
         Frame& mask = *g.frames.get(newFrame(g, kWidth, kHeight, 8, 1));
         for (std::int32_t y = 0; y < kHeight; ++y) {
-            for (std::int32_t x = 0; x < kWidth; ++x)
+            for (std::int32_t x = 0; x < kWidth; ++x) {
                 *mask.pixelAddress(x, y) =
-                    static_cast<std::uint8_t>((x * 3 + y * 5) / 7 ^ random() % 4);
+                    static_cast<std::uint8_t>((x + y) * 255 / (kWidth + kHeight) ^ random() % 4);
+            }
         }
         paint(newFrame(g, 400, 300, depth, 1), random);
+        Frame& map = *g.frames.get(newFrame(g, kWidth, kHeight, 8, 1));
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                auto across = static_cast<std::int32_t>(8 + 7 * std::sin(y / 9.0));
+                auto down = static_cast<std::int32_t>(8 + 7 * std::sin(x / 13.0));
+                *map.pixelAddress(x, y) = static_cast<std::uint8_t>(across | down << 4);
+            }
+        }
     }
     void paint(std::int32_t n, std::mt19937& random) {
         Frame& f = *g.frames.get(n);
@@ -82,7 +97,7 @@ const Measured kEffects[] = {
      }},
     {"displace", 4.0,
      [](Pictures& p) {
-         displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(3), 0, 0, kWidth, kHeight, 24);
+         displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(5), 0, 0, kWidth, kHeight, 24);
      }},
     {"alphacopy", 0,
      [](Pictures& p) { alphaCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 160); }},
@@ -94,24 +109,36 @@ const Measured kEffects[] = {
      }},
 };
 
-void memcpyFrame(benchmark::State& state, std::int32_t depth) {
-    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth * kHeight * depth / 8), 7),
-        to(from.size());
+// The best ratio of effect to memcpy time seen by each benchmark.
+std::map<std::string, double> bestRatios;
+
+void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
+            const EffectKernels* kernels, std::string name) {
+    using Clock = std::chrono::steady_clock;
+    Pictures pictures(depth, *kernels);
+    std::vector<std::uint8_t> from(pictures.f(2).rowBytes() * kHeight, 7), to(from.size());
+    Clock::duration bestCopy = Clock::duration::max(), bestEffect = bestCopy;
+    // Both touch their memory once first, so that no page faults are timed.
+    std::memcpy(to.data(), from.data(), to.size());
+    m->run(pictures);
     for (auto _ : state) {
+        auto t0 = Clock::now();
         std::memcpy(to.data(), from.data(), to.size());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
-    }
-}
-
-void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
-            const EffectKernels* kernels) {
-    Pictures pictures(depth, *kernels);
-    for (auto _ : state) {
+        auto t1 = Clock::now();
         m->run(pictures);
         benchmark::DoNotOptimize(pictures.f(2).bits);
         benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        bestCopy = std::min(bestCopy, t1 - t0);
+        bestEffect = std::min(bestEffect, t2 - t1);
     }
+    double ratio =
+        std::chrono::duration<double>(bestEffect) / std::chrono::duration<double>(bestCopy);
+    auto [it, fresh] = bestRatios.emplace(name, ratio);
+    if (!fresh) it->second = std::min(it->second, ratio);
+    state.counters["x_memcpy"] = ratio;
 }
 
 std::string nameOf(const char* effect, std::int32_t depth, const char* kernels) {
@@ -124,34 +151,30 @@ int main(int argc, char** argv) {
     const EffectKernels& fast = chooseEffectKernels();
     const EffectKernels& plain = portableEffectKernels();
     for (std::int32_t depth : {32, 16}) {
-        benchmark::RegisterBenchmark(("BM_memcpy/" + std::to_string(depth)).c_str(), memcpyFrame,
-                                     depth);
         for (const Measured& m : kEffects) {
-            benchmark::RegisterBenchmark(nameOf(m.name, depth, fast.name).c_str(), effect, &m, depth,
-                                         &fast);
-            if (&plain != &fast) {
-                benchmark::RegisterBenchmark(nameOf(m.name, depth, plain.name).c_str(), effect, &m,
-                                             depth, &plain);
+            for (const EffectKernels* k : {&fast, &plain}) {
+                if (k == &plain && &plain == &fast) break;
+                std::string name = nameOf(m.name, depth, k->name);
+                benchmark::RegisterBenchmark(name.c_str(), effect, &m, depth, k, name);
             }
         }
     }
     benchmark::Initialize(&argc, argv);
-    korvex::bench::BestTimes reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf(
-        "\nBest times against memcpy of one frame's bytes (%s row loops; plain in brackets):\n",
+        "\nBest paired times against memcpy of one frame's bytes (%s row loops; plain in "
+        "brackets):\n",
         fast.name);
     for (std::int32_t depth : {32, 16}) {
-        double copy = reporter["BM_memcpy/" + std::to_string(depth)];
-        if (copy <= 0) continue;
         for (const Measured& m : kEffects) {
-            double t = reporter[nameOf(m.name, depth, fast.name)];
-            double p = reporter[nameOf(m.name, depth, plain.name)];
-            if (t <= 0) continue;
-            std::printf("  %2d-bit %-13s %6.2f x memcpy", depth, m.name, t / copy);
-            if (p > 0 && &fast != &plain) std::printf("  [%6.2f]", p / copy);
+            auto t = bestRatios.find(nameOf(m.name, depth, fast.name));
+            auto p = bestRatios.find(nameOf(m.name, depth, plain.name));
+            if (t == bestRatios.end()) continue;
+            std::printf("  %2d-bit %-13s %6.2f x memcpy", depth, m.name, t->second);
+            if (p != bestRatios.end() && &fast != &plain) std::printf("  [%6.2f]", p->second);
             if (m.target > 0) {
-                std::printf("  target %.1f: %s", m.target, t / copy <= m.target ? "met" : "missed");
+                std::printf("  target %.1f: %s", m.target,
+                            t->second <= m.target ? "met" : "missed");
             }
             std::printf("\n");
         }

@@ -7,6 +7,7 @@
 #include "graphics/graphics.h"
 #include "platform/accelerated_device.h"
 #include "platform/clock.h"
+#include "platform/presenter.h"
 #include "platform/text_encoding.h"
 #include "script/engine.h"
 #include "script/errors.h"
@@ -133,6 +134,7 @@ void setDisplayDevice(Display& display, std::int32_t device) {
 
 void setVsyncWait(Display& display, bool wait) {
     display.state.vsyncWait = wait ? 1 : 0;
+    display.presenter.setVsync(wait);
     display.surfaces.setVsync(wait);
 }
 

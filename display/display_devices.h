@@ -26,7 +26,7 @@ void setDisplayDevice(Display& display, std::int32_t device);
 void createSurfaces(Display& display);
 void releaseSurfaces(Display& display);
 
-// vsyncWait, and the accelerated device's flips at the display's retrace with it.
+// vsyncWait, and with it both devices' pictures at the display's retrace.
 void setVsyncWait(Display& display, bool wait);
 
 // Formats a message template written in our sources (UTF-8) with one

@@ -229,8 +229,17 @@ void toggleFlipping(Display& display) {
 void startDisplay(Display& display) {
     DisplayState& state = display.state;
     state.desktopDepth = display.window.desktopBitsPerPixel();
-    if (state.startScreenMode == kModeUnset) state.startScreenMode = kModeWindow;
-    setDisplayDevice(display, state.ddMode == 1 ? kDeviceDirectDraw : kDeviceGdi);
+    bool directDraw = state.ddMode > 0;
+    if (directDraw) {
+        // The accelerated device starts the game in full screen unless the
+        // settings chose the window and the desktop has the depth asked for.
+        if (state.startScreenMode == kModeUnset || state.ddColorDepth != state.desktopDepth) {
+            state.startScreenMode = kModeFullScreen;
+        }
+    } else if (state.startScreenMode == kModeUnset) {
+        state.startScreenMode = kModeWindow;
+    }
+    setDisplayDevice(display, directDraw ? kDeviceDirectDraw : kDeviceGdi);
     setVsyncWait(display, state.vsyncWait != 0);
     setScreenMode(display, kModeWindow);
 }

@@ -42,8 +42,10 @@ void toggleScreenMode(Display& display);
 void toggleFlipping(Display& display);
 
 // Start-up: the device chosen by ddMode (the accelerated one falling back
-// to plain memory), then the window mode; the mode a script's first screen
-// enters is the window mode unless the settings chose otherwise.
+// to plain memory), then the window mode. The mode a script's first screen
+// enters: with the accelerated device full screen when the settings chose
+// none or ddColorDepth is not the desktop's depth; else the settings' choice
+// (the window when there is none).
 void startDisplay(Display& display);
 
 // The desktop's resolution or depth changed.

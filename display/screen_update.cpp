@@ -1,6 +1,7 @@
 #include "display/screen_update.h"
 
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 #include "display/brightness.h"
@@ -25,8 +26,7 @@ constexpr std::int32_t kIdleTick_ms = 33;
 constexpr std::int32_t kInactiveRefresh_ms = 1000;
 // The overlay strip at the top right: 256 columns from width - 256, rows 0..47,
 // transferred as 257 x 49 pixels.
-constexpr std::int32_t kOverlayWidth = 256, kOverlayLines = 4, kOverlayStripW = 257,
-                       kOverlayStripH = 49;
+constexpr std::int32_t kOverlayWidth = 256, kOverlayLines = 4;
 
 ScreenPixels pixelsOf(Frame& picture) {
     ScreenPixels p;
@@ -43,23 +43,32 @@ ScreenPixels pixelsOf(Frame& picture) {
 
 std::size_t roundUp4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
+// One row with every pixel written twice; `Bytes` per pixel.
+template <std::size_t Bytes>
+void doubleRow(const std::uint8_t* source, std::uint8_t* out, std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = source + static_cast<std::size_t>(x) * Bytes;
+        std::uint8_t* d = out + static_cast<std::size_t>(2 * x) * Bytes;
+        std::memcpy(d, p, Bytes);
+        std::memcpy(d + Bytes, p, Bytes);
+    }
+}
+
 // The doubled picture of zoom 2: every pixel written twice into row 2y, and
 // that row copied into row 2y + 1. Rows keep their bottom-up order.
 void doublePicture(const Frame& picture, std::vector<std::uint8_t>& zoomBits,
                    std::size_t zoomStride) {
-    std::size_t bytes = static_cast<std::size_t>(picture.bytesPerPixel());
     std::size_t rows = static_cast<std::size_t>(picture.height) * 2;
     if (zoomBits.size() != zoomStride * rows) zoomBits.assign(zoomStride * rows, 0);
+    auto row = picture.bytesPerPixel() == 1   ? doubleRow<1>
+               : picture.bytesPerPixel() == 2 ? doubleRow<2>
+               : picture.bytesPerPixel() == 3 ? doubleRow<3>
+                                              : doubleRow<4>;
     for (std::int32_t k = 0; k < picture.height; ++k) {
         const std::uint8_t* source =
             picture.bits + static_cast<std::size_t>(k) * picture.rowBytes();
         std::uint8_t* even = zoomBits.data() + static_cast<std::size_t>(2 * k) * zoomStride;
-        for (std::int32_t x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = source + static_cast<std::size_t>(x) * bytes;
-            std::uint8_t* d = even + static_cast<std::size_t>(2 * x) * bytes;
-            for (std::size_t b = 0; b < bytes; ++b)
-                d[b] = d[b + bytes] = p[b];
-        }
+        row(source, even, picture.width);
         fastCopy(even + zoomStride, even, static_cast<std::int32_t>(zoomStride));
     }
 }
@@ -77,7 +86,7 @@ platform::DibPicture dibOf(const Frame& picture) {
 
 // The GDI hand-off: the screen (doubled at zoom 2) as a bottom-up bitmap,
 // 8-bit screens with the palette colours at the current brightness.
-void gdiHandOff(Display& display, Screen& screen, platform::PixelRect rect, bool withOverlay) {
+void gdiHandOff(Display& display, Screen& screen, platform::PixelRect rect) {
     Frame& picture = screen.picture;
     std::int32_t zoom = display.state.zoom == 2 ? 2 : 1;
     platform::DibPicture dib = dibOf(picture);
@@ -102,10 +111,6 @@ void gdiHandOff(Display& display, Screen& screen, platform::PixelRect rect, bool
     dib.colours = &colours;
     display.presenter.present(
         dib, {rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom});
-    if (withOverlay) {
-        display.presenter.present(dib, {(picture.width - kOverlayWidth) * zoom, 0,
-                                        kOverlayStripW * zoom, kOverlayStripH * zoom});
-    }
 }
 
 void deviceError(Display& display, const char* caption, const char* text) {
@@ -260,13 +265,14 @@ void present(Display& display, Screen& screen) {
     // The whole screen goes out, not only the dirty rectangle: the
     // composition redraws all of it, and sprites moved by spmove or by layer
     // offsets, or showing across an edge, change pixels that the dirty
-    // rectangle does not cover (so do a new palette and brightness). The
-    // rectangle is still kept, as the drawing code marks it.
+    // rectangle does not cover (so do a new palette and brightness); the
+    // overlay's strip is part of it. The rectangle is still kept, as the
+    // drawing code marks it.
     platform::PixelRect whole{0, 0, picture.width, picture.height};
     if (directDraw) {
         directDrawHandOff(display, screen, whole);
     } else {
-        gdiHandOff(display, screen, whole, s.showFrameRate);
+        gdiHandOff(display, screen, whole);
     }
     ++s.presentCount;
 }

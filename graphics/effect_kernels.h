@@ -48,6 +48,19 @@ inline bool dissolveDrawn(const DissolveRow& row, std::int64_t i) {
     return row.low <= value && value < row.high;
 }
 
+// Where displace reads its pixels: a source frame's pixels (bottom-up rows
+// of rowBytes), the position of the row's first pixel, and the offsets of
+// the map codes: code c moves across[c & 15] across and down[c >> 4] down.
+struct DisplaceSource {
+    const std::uint8_t* bits;
+    std::int32_t width, height;
+    std::int64_t rowBytes;
+    std::int64_t x, y;
+    const std::int32_t* across;  // 16 entries
+    const std::int32_t* down;    // 16 entries
+    std::uint32_t keep;          // the bits of a pixel that survive its colour
+};
+
 // The 16-bit mask fade: pairs of pixels (columns 2n, 2n + 1) weighted by the
 // mask byte of the first, or every pixel by its own.
 enum class MaskWeights { pairs, perPixel };
@@ -101,11 +114,37 @@ struct EffectKernels {
                            const PixelLayout& layout, std::int32_t offset, std::int32_t phase,
                            std::int32_t threshold);
 
+    // One row of the displacement by an 8-bit map between frames of one
+    // layout: pixel i takes the source pixel at (x + i, y) moved by the
+    // offsets of code map[i] (its bits outside `keep` cleared), or 0 when
+    // that lies outside the source; code 0 leaves the pixel.
+    void (*displace)(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+                     const DisplaceSource& source);
+
+    // One row of a stretch between frames of one depth: destination pixel i
+    // (the row stepping `step`, +1 or -1, pixels from d) takes source pixel
+    // columns[i] of the row s (all inside its `width` pixels) unless that
+    // equals `key`.
+    void (*stretchRow)(std::uint8_t* d, std::int32_t step, const std::uint8_t* s,
+                       std::int32_t width, const std::int32_t* columns, std::int32_t n,
+                       std::int32_t bytes, std::uint32_t key);
+
     // The ripple's blend with a weight per pixel: a where v < 1, b where
     // v >= 255, else (b v + a (256 - v)) >> 8 per channel (16 bits through
     // colours with exact primaries).
     void (*rippleBlend)(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                         const std::int32_t* weights, std::int32_t n, const PixelLayout& layout);
+
+    // The weights of one ripple row, dy rows from the centre row, for the
+    // 2 x half columns about its centre. Walking outwards from the centre
+    // (pixel i = 0 .. half - 1, columns half + i and half - 1 - i), an
+    // accumulator that starts at 1 gains 2i - 1 at every pixel and, while it
+    // exceeds R2 - 1 (R2 starting at 2 dy), loses R2 - 1 as R2 grows by 2: one
+    // radius step, at most one per pixel. With s steps taken so far the
+    // weight is cosine[s] + base - step x s, clamped to 0..255; cosine holds
+    // half + 1 entries.
+    void (*rippleWeights)(std::int32_t* weights, std::int32_t half, std::int64_t dy,
+                          const std::int32_t* cosine, std::int64_t base, std::int64_t step);
 
     // The horizontal tent blur of up to four rows of n pixels (rows[k] the
     // k-th destination row, from[k] its source row): weights 16 - |k| for

@@ -18,11 +18,17 @@ using V = __m256i;
 
 const EffectKernels& plain() { return portableEffectKernels(); }
 
-V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
-void store(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
-V splat16(std::int32_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-V splat32(std::int32_t v) { return _mm256_set1_epi32(v); }
-bool any(V mask) { return !_mm256_testz_si256(mask, mask); }
+[[gnu::always_inline]] inline V load(const void* p) {
+    return _mm256_loadu_si256(static_cast<const V*>(p));
+}
+[[gnu::always_inline]] inline void store(void* p, V v) {
+    _mm256_storeu_si256(static_cast<V*>(p), v);
+}
+[[gnu::always_inline]] inline V splat16(std::int32_t v) {
+    return _mm256_set1_epi16(static_cast<short>(v));
+}
+[[gnu::always_inline]] inline V splat32(std::int32_t v) { return _mm256_set1_epi32(v); }
+[[gnu::always_inline]] inline bool any(V mask) { return !_mm256_testz_si256(mask, mask); }
 std::int32_t clampTo(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low ? low : v > high ? high : v;
 }
@@ -47,7 +53,7 @@ bool is555(const PixelLayout& l) {
 // 16-bit channel lane for the pixels that unpack into the low (0, 1, 4, 5)
 // and the high (2, 3, 6, 7) halves; the fourth byte becomes 0. The sums
 // stay below 65536, so 16-bit lanes hold them exactly.
-V mixPixels(V x, V y, V wLow, V wHigh) {
+[[gnu::always_inline]] inline V mixPixels(V x, V y, V wLow, V wHigh) {
     const V zero = _mm256_setzero_si256(), full = splat16(256);
     V low = _mm256_add_epi16(
         _mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_sub_epi16(full, wLow)),
@@ -60,13 +66,13 @@ V mixPixels(V x, V y, V wLow, V wHigh) {
 }
 
 // mixPixels with one weight per pixel (32-bit lanes, 0..256).
-V mixPixelsBy(V x, V y, V weights) {
+[[gnu::always_inline]] inline V mixPixelsBy(V x, V y, V weights) {
     V both = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
     return mixPixels(x, y, _mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both));
 }
 
 // x where w <= 0, y where w >= 255 (raw pixels), else mixPixelsBy.
-V weightedPixels(V x, V y, V w) {
+[[gnu::always_inline]] inline V weightedPixels(V x, V y, V w) {
     V mixed = mixPixelsBy(x, y, _mm256_min_epi32(_mm256_max_epi32(w, splat32(0)), splat32(255)));
     mixed = _mm256_blendv_epi8(mixed, x, _mm256_cmpgt_epi32(splat32(1), w));
     return _mm256_blendv_epi8(mixed, y, _mm256_cmpgt_epi32(w, splat32(254)));
@@ -81,7 +87,7 @@ constexpr int kChannelShifts555[3] = {10, 5, 0};
 // per lane as k << 11: the magnitude of each channel's difference, taken
 // where it stands in the pixel, times k << 11 and shifted down by 16 is
 // k |d| / 32 at the channel's place; masking drops the fraction below it.
-V fade555(V x, V y, V k11) {
+[[gnu::always_inline]] inline V fade555(V x, V y, V k11) {
     V out = _mm256_and_si256(x, splat16(0x7FFF));
     for (std::int32_t mask : kChannelMasks555) {
         V m = splat16(mask);
@@ -93,14 +99,14 @@ V fade555(V x, V y, V k11) {
 }
 
 // The 5-bit channel at `shift` of 16 pixels, in the low bits of each lane.
-V channel555(V p, int shift) {
+[[gnu::always_inline]] inline V channel555(V p, int shift) {
     return _mm256_and_si256(_mm256_srl_epi16(p, _mm_cvtsi32_si128(shift)), splat16(31));
 }
 
 // The 8-bit channel values of 16 pixels with the primary colours exact: a
 // pixel whose channels are all 0 or 31 (and whose spare bit is clear) is a
 // primary, and its 31s read as 255 instead of 248.
-void colours555(V p, V channels[3]) {
+[[gnu::always_inline]] inline void colours555(V p, V channels[3]) {
     V primary = _mm256_cmpgt_epi16(p, splat16(-1));
     V c5[3];
     for (int k = 0; k < 3; ++k) {
@@ -116,7 +122,7 @@ void colours555(V p, V channels[3]) {
 }
 
 // 16 thresholds of a dither matrix row as 16-bit lanes, in order.
-V thresholds16(const std::int32_t* t) {
+[[gnu::always_inline]] inline V thresholds16(const std::int32_t* t) {
     V packed = _mm256_packs_epi32(load(t), load(t + 8));
     return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
 }
@@ -138,7 +144,8 @@ DissolveRow tailRow(const DissolveRow& row, std::int32_t column) {
 }
 
 // All ones in the 16-bit lanes of the columns 16 b .. 16 b + 15 that are drawn.
-V dissolveLanes(V thresholds, const DissolveRow& row, std::int32_t block) {
+[[gnu::always_inline]] inline V dissolveLanes(V thresholds, const DissolveRow& row,
+                                              std::int32_t block) {
     std::uint32_t factor = (2 * static_cast<std::uint32_t>(block) + row.rowFactor) & 0xFF;
     V value = _mm256_and_si256(
         _mm256_mullo_epi16(thresholds, splat16(static_cast<std::int32_t>(factor))), splat16(0xFF));
@@ -158,9 +165,13 @@ void dissolveBlocks(std::int32_t n, const DissolveRow& row, Each each, Rest rest
 }
 
 // 16-bit lanes widened to the 32-bit lanes of columns 0..7 and 8..15.
-V lowLanes32(V lanes) { return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(lanes)); }
-V highLanes32(V lanes) { return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(lanes, 1)); }
-__m128i lanes8(V lanes) {
+[[gnu::always_inline]] inline V lowLanes32(V lanes) {
+    return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(lanes));
+}
+[[gnu::always_inline]] inline V highLanes32(V lanes) {
+    return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(lanes, 1));
+}
+[[gnu::always_inline]] inline __m128i lanes8(V lanes) {
     return _mm_packs_epi16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
 }
 
@@ -225,12 +236,12 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
 // --- Crossfades ---
 
 // 32 bits: b's low 24 bits are 0x0000FF. 16 bits: b is the blue pixel.
-V transparent32(V b) {
+[[gnu::always_inline]] inline V transparent32(V b) {
     return _mm256_cmpeq_epi32(_mm256_and_si256(b, splat32(0x00FFFFFF)), splat32(0x0000FF));
 }
 
 // out where keep is clear, the destination's old pixels where it is set.
-V keepWhere(V keep, V out, const std::uint8_t* d) {
+[[gnu::always_inline]] inline V keepWhere(V keep, V out, const std::uint8_t* d) {
     return any(keep) ? _mm256_blendv_epi8(out, load(d), keep) : out;
 }
 
@@ -348,14 +359,16 @@ void crossfadeDitherInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t
 
 // The weights offset + ((m + phase) mod 256) of 8 mask bytes as 32-bit
 // lanes. An offset beyond +-256 shows one picture everywhere, as +-256 does.
-V maskWeights8(const std::uint8_t* mask, std::int32_t offset, std::int32_t phase) {
+[[gnu::always_inline]] inline V maskWeights8(const std::uint8_t* mask, std::int32_t offset,
+                                             std::int32_t phase) {
     V m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask)));
     V wrapped = _mm256_and_si256(_mm256_add_epi32(m, splat32(phase & 0xFF)), splat32(0xFF));
     return _mm256_add_epi32(wrapped, splat32(clampTo(offset, -256, 256)));
 }
 
 // The same for 16 mask bytes as 16-bit lanes.
-V maskWeights16(const std::uint8_t* mask, std::int32_t offset, std::int32_t phase) {
+[[gnu::always_inline]] inline V maskWeights16(const std::uint8_t* mask, std::int32_t offset,
+                                              std::int32_t phase) {
     V m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
     V wrapped = _mm256_and_si256(_mm256_add_epi16(m, splat16(phase & 0xFF)), splat16(0xFF));
     return _mm256_add_epi16(wrapped, splat16(clampTo(offset, -256, 256)));
@@ -409,6 +422,133 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     }
 }
 
+// --- Displacement ---
+
+// table[index] for 8 indices 0..15 and a table of 16 entries.
+[[gnu::always_inline]] inline V lookup16(const std::int32_t* table, V index) {
+    V low = _mm256_permutevar8x32_epi32(load(table), index);
+    V high = _mm256_permutevar8x32_epi32(load(table + 8), index);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, splat32(7)));
+}
+
+// 0 <= v < limit for every lane.
+[[gnu::always_inline]] inline V inRange(V v, std::int32_t limit) {
+    return _mm256_and_si256(_mm256_cmpgt_epi32(v, splat32(-1)),
+                            _mm256_cmpgt_epi32(splat32(limit), v));
+}
+
+// Gathers the 32-bit words of 8 pixels of the map's next 8 codes; lanes
+// whose code is 0 come out as `nonzero` clear.
+[[gnu::always_inline]] inline V displacedWords(const DisplaceSource& s, const std::uint8_t* map,
+                                               std::int64_t i, std::int32_t bytes, V& nonzero) {
+    V codes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + i)));
+    nonzero = _mm256_xor_si256(_mm256_cmpeq_epi32(codes, splat32(0)), splat32(-1));
+    V x = _mm256_add_epi32(_mm256_add_epi32(splat32(static_cast<std::int32_t>(s.x + i)),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                           lookup16(s.across, _mm256_and_si256(codes, splat32(15))));
+    V y = _mm256_add_epi32(splat32(static_cast<std::int32_t>(s.y)),
+                           lookup16(s.down, _mm256_srli_epi32(codes, 4)));
+    V inside = _mm256_and_si256(inRange(x, s.width), inRange(y, s.height));
+    V offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(splat32(s.height - 1), y),
+                                                   splat32(static_cast<std::int32_t>(s.rowBytes))),
+                                _mm256_mullo_epi32(x, splat32(bytes)));
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(s.bits),
+                                       offset, inside, 1);
+}
+
+void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+              const DisplaceSource& s) {
+    // Offsets and positions must stay within 32-bit lanes.
+    bool small = s.rowBytes * s.height < (std::int64_t{1} << 30) &&
+                 s.x + n < (std::int64_t{1} << 30) && s.x > -(std::int64_t{1} << 30);
+    for (int k = 0; k < 16 && small; ++k) {
+        small = s.across[k] > -(1 << 29) && s.across[k] < (1 << 29) && s.down[k] > -(1 << 29) &&
+                s.down[k] < (1 << 29);
+    }
+    std::int32_t i = 0;
+    if (small && bytes == 4) {
+        for (; i + 8 <= n; i += 8) {
+            V nonzero, words = displacedWords(s, map, i, 4, nonzero);
+            store(d + 4 * i, _mm256_blendv_epi8(load(d + 4 * i), words, nonzero));
+        }
+    } else if (small && bytes == 2) {
+        // Each gathered word holds the pixel in its low half (and the next
+        // two bytes, inside the frame's block, which are dropped).
+        for (; i + 16 <= n; i += 16) {
+            V nz0, nz1;
+            V w0 = _mm256_and_si256(displacedWords(s, map, i, 2, nz0),
+                                    splat32(static_cast<std::int32_t>(s.keep)));
+            V w1 = _mm256_and_si256(displacedWords(s, map, i + 8, 2, nz1),
+                                    splat32(static_cast<std::int32_t>(s.keep)));
+            V pixels =
+                _mm256_permute4x64_epi64(_mm256_packus_epi32(w0, w1), _MM_SHUFFLE(3, 1, 2, 0));
+            V nonzero =
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(nz0, nz1), _MM_SHUFFLE(3, 1, 2, 0));
+            store(d + 2 * i, _mm256_blendv_epi8(load(d + 2 * i), pixels, nonzero));
+        }
+    }
+    if (i < n) {
+        DisplaceSource rest = s;
+        rest.x += i;
+        plain().displace(d + i * bytes, bytes, map + i, n - i, rest);
+    }
+}
+
+// --- Stretch ---
+
+// Eight destination pixels whose source columns lie within eight of the
+// first: one load of the eight source pixels from there and a permutation.
+// False when the columns spread further or run past the source row.
+[[gnu::always_inline]] inline bool stretchWindow(const std::int32_t* columns, std::int32_t width,
+                                                 V& offsets, std::int32_t& first) {
+    first = columns[0];
+    if (columns[7] - first > 7 || first + 8 > width) return false;
+    offsets = _mm256_sub_epi32(load(columns), splat32(first));
+    return true;
+}
+
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    if (bytes == 3) return plain().stretchRow(d, step, s, width, columns, n, bytes, key);
+    const V reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    V k = bytes == 4 ? splat32(static_cast<std::int32_t>(key))
+                     : splat32(static_cast<std::int32_t>(key & 0xFFFF));
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        V offsets;
+        std::int32_t first;
+        // The block's pixels from left to right in memory: d + i steps on,
+        // or the eight ending at d - i when the row runs leftwards.
+        std::uint8_t* block = step > 0 ? d + i * bytes : d - (i + 7) * bytes;
+        if (!stretchWindow(columns + i, width, offsets, first)) {
+            plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, 8, bytes, key);
+            continue;
+        }
+        if (step < 0) offsets = _mm256_permutevar8x32_epi32(offsets, reverse);
+        if (bytes == 4) {
+            V pixels = _mm256_permutevar8x32_epi32(load(s + 4 * first), offsets);
+            store(block, keepWhere(_mm256_cmpeq_epi32(pixels, k), pixels, block));
+        } else {
+            V wide = _mm256_cvtepu16_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * first)));
+            V pixels = _mm256_permutevar8x32_epi32(wide, offsets);
+            V skip = _mm256_cmpeq_epi32(pixels, k);
+            __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+                _mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0)));
+            __m128i keep = _mm256_castsi256_si128(
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(skip, skip), _MM_SHUFFLE(3, 1, 2, 0)));
+            if (any(skip)) {
+                __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+                narrow = _mm_blendv_epi8(narrow, old, keep);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block), narrow);
+        }
+    }
+    if (i < n)
+        plain().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -441,28 +581,279 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                             l);
 }
 
+// The steps of the ripple's walk up to pixel i of row dy, in closed form:
+// the step at pixel i is taken exactly when i^2 >= s^2 + 2 dy s + 2 dy for
+// the s steps before it, and as that bound grows faster than i^2 by the
+// time a second step could be due, s(i) counts the s >= 0 with
+// (s + dy)^2 <= i^2 + dy^2 - 2 dy.
+std::int32_t rippleSteps(std::int64_t i, std::int64_t dy) {
+    std::int64_t x = i * i + dy * dy - 2 * dy;
+    if (x < 0) return 0;
+    auto r = static_cast<std::int64_t>(__builtin_sqrt(static_cast<double>(x)));
+    while (r * r > x)
+        --r;
+    while ((r + 1) * (r + 1) <= x)
+        ++r;
+    return static_cast<std::int32_t>(r - dy + 1 > 0 ? r - dy + 1 : 0);
+}
+
+void rippleWeights(std::int32_t* weights, std::int32_t half, std::int64_t dy,
+                   const std::int32_t* cosine, std::int64_t base, std::int64_t step) {
+    // Beyond these sizes the squares leave the float's exact range.
+    if (half > 16384 || dy > 16384 || step > 255) {
+        return plain().rippleWeights(weights, half, dy, cosine, base, step);
+    }
+    // A base this far out puts every weight at 0 or 255, as the clamp does.
+    auto b = static_cast<std::int32_t>(base < -(1 << 24)  ? -(1 << 24)
+                                       : base > (1 << 24) ? (1 << 24)
+                                                          : base);
+    auto stride = static_cast<std::int32_t>(step);
+    auto d = static_cast<std::int32_t>(dy);
+    const V reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    V column = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    std::int32_t i = 0;
+    for (; i + 8 <= half; i += 8, column = _mm256_add_epi32(column, splat32(8))) {
+        V x = _mm256_add_epi32(_mm256_mullo_epi32(column, column), splat32(d * d - 2 * d));
+        V r = _mm256_cvttps_epi32(
+            _mm256_sqrt_ps(_mm256_cvtepi32_ps(_mm256_max_epi32(x, splat32(0)))));
+        // The float root may be one off either way: r * r <= x < (r + 1)^2.
+        r = _mm256_add_epi32(r, _mm256_cmpgt_epi32(_mm256_mullo_epi32(r, r), x));
+        V next = _mm256_add_epi32(r, splat32(1));
+        r = _mm256_sub_epi32(
+            r, _mm256_cmpgt_epi32(_mm256_add_epi32(x, splat32(1)), _mm256_mullo_epi32(next, next)));
+        V steps = _mm256_max_epi32(_mm256_sub_epi32(r, splat32(d - 1)), splat32(0));
+        steps = _mm256_andnot_si256(_mm256_cmpgt_epi32(splat32(0), x), steps);
+        V v = _mm256_add_epi32(
+            _mm256_i32gather_epi32(cosine, steps, 4),
+            _mm256_sub_epi32(splat32(b), _mm256_mullo_epi32(steps, splat32(stride))));
+        v = _mm256_min_epi32(_mm256_max_epi32(v, splat32(0)), splat32(255));
+        store(weights + half + i, v);
+        store(weights + half - 8 - i, _mm256_permutevar8x32_epi32(v, reverse));
+    }
+    for (; i < half; ++i) {
+        std::int32_t s = rippleSteps(i, dy);
+        std::int64_t v = cosine[s] + std::int64_t{b} - std::int64_t{stride} * s;
+        weights[half + i] = weights[half - 1 - i] = static_cast<std::int32_t>(v < 0     ? 0
+                                                                              : v > 255 ? 255
+                                                                                        : v);
+    }
+}
+
 // --- Blur ---
+
+std::uint32_t word(const std::uint8_t* p) {
+    std::uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
+
+// Column c (clamped to the row) of four 32-bit rows as 16-bit channel
+// lanes: rows 0 and 1 in the low half, 2 and 3 in the high half.
+[[gnu::always_inline]] inline V columnAt(const std::uint8_t* const* s, std::int32_t n,
+                                         std::int64_t c) {
+    std::int64_t x = c < 0 ? 0 : c >= n ? n - 1 : c;
+    __m128i pixels =
+        _mm_setr_epi32(static_cast<int>(word(s[0] + 4 * x)), static_cast<int>(word(s[1] + 4 * x)),
+                       static_cast<int>(word(s[2] + 4 * x)), static_cast<int>(word(s[3] + 4 * x)));
+    return _mm256_cvtepu8_epi16(pixels);
+}
+
+// Columns c .. c + 3 (inside the row) of four rows, by transposing the
+// rows' pixels, stored at out[0 .. 3].
+void columns4(const std::uint8_t* s0, const std::uint8_t* s1, const std::uint8_t* s2,
+              const std::uint8_t* s3, std::int64_t c, V* out) {
+    __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s0 + 4 * c));
+    __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + 4 * c));
+    __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + 4 * c));
+    __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s3 + 4 * c));
+    __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+    __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+    store(out, _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(t0, t2)));
+    store(out + 1, _mm256_cvtepu8_epi16(_mm_unpackhi_epi64(t0, t2)));
+    store(out + 2, _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(t1, t3)));
+    store(out + 3, _mm256_cvtepu8_epi16(_mm_unpackhi_epi64(t1, t3)));
+}
+
+// Writes the blurred columns i .. i + count - 1 (count <= 4) to four rows.
+void storeColumns(std::uint8_t* const* d, std::int64_t i, const V* columns, int count) {
+    if (count == 4) {
+        V x = _mm256_shuffle_epi32(_mm256_packus_epi16(columns[0], columns[1]),
+                                   _MM_SHUFFLE(3, 1, 2, 0));
+        V y = _mm256_shuffle_epi32(_mm256_packus_epi16(columns[2], columns[3]),
+                                   _MM_SHUFFLE(3, 1, 2, 0));
+        // The fourth bytes summed the sources' fourth bytes: they become 0.
+        V colour = splat32(0x00FFFFFF);
+        V rows02 = _mm256_and_si256(_mm256_unpacklo_epi64(x, y), colour);
+        V rows13 = _mm256_and_si256(_mm256_unpackhi_epi64(x, y), colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d[0] + 4 * i), _mm256_castsi256_si128(rows02));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d[2] + 4 * i),
+                         _mm256_extracti128_si256(rows02, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d[1] + 4 * i), _mm256_castsi256_si128(rows13));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d[3] + 4 * i),
+                         _mm256_extracti128_si256(rows13, 1));
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(columns[k]),
+                                         _mm256_extracti128_si256(columns[k], 1));
+        alignas(16) std::uint32_t pixels[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(pixels), bytes);
+        for (int row = 0; row < 4; ++row) {
+            pixels[row] &= 0x00FFFFFF;
+            __builtin_memcpy(d[row] + 4 * (i + k), &pixels[row], 4);
+        }
+    }
+}
+
+// Heap rows for the 16-bit blur, released with the owner.
+struct RowBuffer {
+    explicit RowBuffer(std::size_t bytes) : p(static_cast<std::uint8_t*>(::operator new(bytes))) {}
+    ~RowBuffer() { ::operator delete(p); }
+    RowBuffer(const RowBuffer&) = delete;
+    RowBuffer& operator=(const RowBuffer&) = delete;
+    std::uint8_t* p;
+};
+
+// Four 32-bit rows: the running sums of the plain loop for four rows and
+// their channels at once, over the rows' columns transposed first into one
+// buffer (15 repeated end columns before the row and 17 after it).
+// total(i + 1) = total(i) + difference(i), and the difference changes by
+// column(i + 17) - 2 column(i + 1) + column(i - 15).
+void blurFour32(std::uint8_t* const* d, const std::uint8_t* const* s, std::int32_t n) {
+    RowBuffer buffer((static_cast<std::size_t>(n) + 32) * sizeof(V));
+    V* column = reinterpret_cast<V*>(buffer.p) + 15;  // column[-15 .. n + 16]
+    auto put = [&](std::int64_t c, V v) { store(column + c, v); };
+    auto get = [&](std::int64_t c) { return load(column + c); };
+    for (std::int64_t c = -15; c < 0; ++c)
+        put(c, columnAt(s, n, c));
+    std::int64_t c = 0;
+    for (; c + 4 <= n; c += 4)
+        columns4(s[0], s[1], s[2], s[3], c, column + c);
+    for (; c <= n + 16; ++c)
+        put(c, columnAt(s, n, c));
+    V total = _mm256_setzero_si256(), difference = total;
+    for (std::int64_t k = -15; k <= 15; ++k)
+        total = _mm256_add_epi16(total, _mm256_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
+    for (std::int64_t k = 1; k <= 16; ++k)
+        difference = _mm256_add_epi16(difference, _mm256_sub_epi16(get(k), get(k - 16)));
+    std::uint8_t* rows[4] = {d[0], d[1], d[2], d[3]};
+    auto next = [&](std::int64_t i) {
+        V out = _mm256_srli_epi16(total, 8);
+        total = _mm256_add_epi16(total, difference);
+        V middle = get(i + 1);
+        V change = _mm256_sub_epi16(_mm256_add_epi16(get(i + 17), get(i - 15)),
+                                    _mm256_add_epi16(middle, middle));
+        difference = _mm256_add_epi16(difference, change);
+        return out;
+    };
+    V out[4];
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        out[0] = next(i);
+        out[1] = next(i + 1);
+        out[2] = next(i + 2);
+        out[3] = next(i + 3);
+        storeColumns(rows, i, out, 4);
+    }
+    for (int k = 0; i + k < n; ++k)
+        out[k] = next(i + k);
+    if (n & 3) storeColumns(rows, n - (n & 3), out, n & 3);
+}
+
+// 5-5-5 pixels to 32-bit colours (primaries exact) and back (upper five bits).
+void row555To32(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+    std::int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V c[3];
+        colours555(load(s + 2 * i), c);
+        V low = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_cvtepu16_epi32(_mm256_castsi256_si128(c[2])),
+                _mm256_slli_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(c[1])), 8)),
+            _mm256_slli_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(c[0])), 16));
+        V high = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_cvtepu16_epi32(_mm256_extracti128_si256(c[2], 1)),
+                _mm256_slli_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(c[1], 1)), 8)),
+            _mm256_slli_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(c[0], 1)), 16));
+        store(d + 4 * i, low);
+        store(d + 4 * i + 32, high);
+    }
+    for (; i < n; ++i) {
+        std::uint32_t p = static_cast<std::uint32_t>(s[2 * i] | s[2 * i + 1] << 8), c[3];
+        bool primary = p < 0x8000;
+        for (int k = 0; k < 3; ++k) {
+            c[k] = (p >> (10 - 5 * k)) & 31;
+            primary = primary && (c[k] == 0 || c[k] == 31);
+        }
+        std::uint32_t colour = 0;
+        for (int k = 0; k < 3; ++k)
+            colour |= ((c[k] << 3) | (primary ? c[k] >> 2 : 0)) << (16 - 8 * k);
+        __builtin_memcpy(d + 4 * i, &colour, 4);
+    }
+}
+
+void row32To555(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+    std::int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V half[2];
+        for (int h = 0; h < 2; ++h) {
+            V p = load(s + 4 * i + 32 * h);
+            V r = _mm256_and_si256(_mm256_srli_epi32(p, 9), splat32(0x7C00));
+            V g = _mm256_and_si256(_mm256_srli_epi32(p, 6), splat32(0x03E0));
+            V b = _mm256_and_si256(_mm256_srli_epi32(p, 3), splat32(0x001F));
+            half[h] = _mm256_or_si256(_mm256_or_si256(r, g), b);
+        }
+        store(d + 2 * i, _mm256_permute4x64_epi64(_mm256_packus_epi32(half[0], half[1]),
+                                                  _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    for (; i < n; ++i) {
+        std::uint32_t p = word(s + 4 * i);
+        std::uint32_t v = ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
+        d[2 * i] = static_cast<std::uint8_t>(v);
+        d[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+}
 
 void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* const* from,
           const PixelLayout& sl, std::int32_t count, std::int32_t n) {
-    plain().blur(rows, dl, from, sl, count, n);
+    bool wide = dl.bytes == 4 && sl.bytes == 4;
+    bool narrow = is555(dl) && is555(sl);
+    if (count != 4 || n < 1 || (!wide && !narrow))
+        return plain().blur(rows, dl, from, sl, count, n);
+    if (wide) return blurFour32(rows, from, n);
+    std::size_t bytes = static_cast<std::size_t>(n) * 4;
+    RowBuffer buffer(bytes * 8);
+    std::uint8_t* colours[4];
+    std::uint8_t* blurred[4];
+    for (int k = 0; k < 4; ++k) {
+        colours[k] = buffer.p + bytes * k;
+        blurred[k] = buffer.p + bytes * (4 + k);
+        row555To32(colours[k], from[k], n);
+    }
+    blurFour32(blurred, colours, n);
+    for (int k = 0; k < 4; ++k)
+        row32To555(rows[k], blurred[k], n);
 }
 
 }  // namespace
 
 const EffectKernels* avx2EffectKernels() {
     static const EffectKernels kernels{
-        "avx2",
-        dissolveFill,
-        dissolveCopy,
-        crossfade,
-        crossfadeInPlace,
-        crossfadeDither,
-        crossfadeDitherInPlace,
-        maskFade,
-        maskFadeDither,
-        rippleBlend,
-        blur,
+        .name = "avx2",
+        .dissolveFill = dissolveFill,
+        .dissolveCopy = dissolveCopy,
+        .crossfade = crossfade,
+        .crossfadeInPlace = crossfadeInPlace,
+        .crossfadeDither = crossfadeDither,
+        .crossfadeDitherInPlace = crossfadeDitherInPlace,
+        .maskFade = maskFade,
+        .maskFadeDither = maskFadeDither,
+        .displace = displace,
+        .stretchRow = stretchRow,
+        .rippleBlend = rippleBlend,
+        .rippleWeights = rippleWeights,
+        .blur = blur,
     };
     return &kernels;
 }

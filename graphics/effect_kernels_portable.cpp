@@ -233,6 +233,32 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     }
 }
 
+// --- Displacement ---
+
+void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std::int32_t n,
+              const DisplaceSource& s) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::uint8_t c = map[i];
+        if (c == 0) continue;
+        std::int64_t x = s.x + i + s.across[c & 15], y = s.y + s.down[c >> 4];
+        std::uint32_t p = 0;
+        if (x >= 0 && x < s.width && y >= 0 && y < s.height)
+            p = load(s.bits + (s.height - 1 - y) * s.rowBytes + x * bytes, bytes) & s.keep;
+        store(d + i * bytes, bytes, p);
+    }
+}
+
+// --- Stretch ---
+
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    for (std::int32_t i = 0; i < n; ++i, d += step * bytes) {
+        std::uint32_t p = load(s + std::int64_t{columns[i]} * bytes, bytes);
+        if (p != key) store(d, bytes, p);
+    }
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -249,6 +275,22 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                                         }));
         }
         store(d + i * l.bytes, l.bytes, out);
+    }
+}
+
+void rippleWeights(std::int32_t* weights, std::int32_t half, std::int64_t dy,
+                   const std::int32_t* cosine, std::int64_t base, std::int64_t step) {
+    std::int64_t acc = 1, r2 = 2 * dy, s = 0;
+    for (std::int64_t i = 0; i < half; ++i) {
+        acc += 2 * i - 1;
+        if (acc > r2 - 1) {
+            acc += 1 - r2;
+            r2 += 2;
+            ++s;
+        }
+        auto v = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(cosine[s] + base - step * s, 0, 255));
+        weights[half + i] = weights[half - 1 - i] = v;
     }
 }
 
@@ -297,17 +339,20 @@ void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* 
 
 const EffectKernels& portableEffectKernels() {
     static const EffectKernels kernels{
-        "portable",
-        dissolveFill,
-        dissolveCopy,
-        crossfade,
-        crossfadeInPlace,
-        crossfadeDither,
-        crossfadeDitherInPlace,
-        maskFade,
-        maskFadeDither,
-        rippleBlend,
-        blur,
+        .name = "portable",
+        .dissolveFill = dissolveFill,
+        .dissolveCopy = dissolveCopy,
+        .crossfade = crossfade,
+        .crossfadeInPlace = crossfadeInPlace,
+        .crossfadeDither = crossfadeDither,
+        .crossfadeDitherInPlace = crossfadeDitherInPlace,
+        .maskFade = maskFade,
+        .maskFadeDither = maskFadeDither,
+        .displace = displace,
+        .stretchRow = stretchRow,
+        .rippleBlend = rippleBlend,
+        .rippleWeights = rippleWeights,
+        .blur = blur,
     };
     return kernels;
 }

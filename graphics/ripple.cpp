@@ -1,8 +1,10 @@
 // ripple: B inside a circle around the rectangle's centre, A outside, the
 // soft edge rippled by a cosine; each row is walked from the centre column
 // outwards with an incremental circle, one radius step at most per pixel.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "graphics/effect_area.h"
@@ -15,19 +17,32 @@ namespace korvex {
 namespace {
 
 // C[k] = trunc(cos(k x 6.283 / wavelength) x 64) for k = 0 .. wavelength - 1,
-// kept as a table unless the wavelength is too long for one.
+// kept as a table that runs on for `extra` entries past the wavelength
+// (C[k mod wavelength]), unless the wavelength is too long for one.
 class RippleCosine {
 public:
-    explicit RippleCosine(std::int32_t wavelength) : wavelength_(wavelength) {
+    RippleCosine(std::int32_t wavelength, std::int64_t extra) : wavelength_(wavelength) {
         if (wavelength <= kLongestTable) {
-            table_.resize(static_cast<std::size_t>(wavelength));
+            table_.resize(static_cast<std::size_t>(wavelength + extra));
             for (std::int32_t k = 0; k < wavelength; ++k)
                 table_[static_cast<std::size_t>(k)] = compute(k);
+            for (std::size_t k = static_cast<std::size_t>(wavelength); k < table_.size(); ++k)
+                table_[k] = table_[k - static_cast<std::size_t>(wavelength)];
         }
     }
     std::int64_t wavelength() const { return wavelength_; }
     std::int32_t operator[](std::int64_t k) const {
         return table_.empty() ? compute(k) : table_[static_cast<std::size_t>(k)];
+    }
+    // C[(first + s) mod wavelength] for s = 0 .. count - 1 (count <= extra),
+    // in the table or written into `scratch`.
+    const std::int32_t* from(std::int64_t first, std::int64_t count,
+                             std::vector<std::int32_t>& scratch) const {
+        if (!table_.empty()) return &table_[static_cast<std::size_t>(first)];
+        scratch.resize(static_cast<std::size_t>(count));
+        for (std::int64_t s = 0; s < count; ++s)
+            scratch[static_cast<std::size_t>(s)] = compute((first + s) % wavelength_);
+        return scratch.data();
     }
 
 private:
@@ -45,33 +60,36 @@ struct RippleShape {
     std::int32_t band, position;
 };
 
-// Calls each(i, v) for i = 0 .. w div 2 - 1 of row j: v is the weight of the
-// pixels at columns w div 2 + i and w div 2 - 1 - i. Each radius step lowers
-// base by 255 div band, or (exactBase, for the colour path) recomputes it
-// from the steps taken.
+std::int64_t rowBase(const RippleShape& s, std::int64_t dy) {
+    return s.position - dy * 255 / s.band;
+}
+std::int64_t firstCosine(const RippleShape& s, std::int64_t lambda, std::int64_t dy) {
+    return ((dy - s.position) % lambda + lambda) % lambda;
+}
+
+// The walk of the colour path: calls each(i, v) for i = 0 .. w div 2 - 1 of
+// row j, v being the weight of the pixels at columns w div 2 + i and
+// w div 2 - 1 - i; base is recomputed from the radius steps taken instead
+// of being lowered by 255 div band at each (the rows of equal depths go
+// through EffectKernels::rippleWeights).
 template <class Each>
-void walkRow(const RippleCosine& cosine, const RippleShape& s, std::int64_t j, bool exactBase,
-             Each each) {
+void walkColourRow(const RippleCosine& cosine, const RippleShape& s, std::int64_t j, Each each) {
     std::int64_t dy = std::llabs(j - s.h / 2);
     std::int64_t lambda = cosine.wavelength();
-    std::int64_t base = s.position - dy * 255 / s.band;
-    std::int64_t k = ((dy - s.position) % lambda + lambda) % lambda;
-    std::int64_t acc = 1, r2 = 2 * dy, steps = 0, step = 255 / s.band;
+    std::int64_t base = rowBase(s, dy);
+    std::int64_t k = firstCosine(s, lambda, dy);
+    std::int64_t acc = 1, r2 = 2 * dy, steps = 0;
     for (std::int64_t i = 0; i < s.w / 2; ++i) {
         acc += 2 * i - 1;
         if (acc > r2 - 1) {
             acc += 1 - r2;
             r2 += 2;
             ++steps;
-            base = exactBase ? s.position - (dy + steps) * 255 / s.band : base - step;
+            base = s.position - (dy + steps) * 255 / s.band;
             if (++k == lambda) k = 0;
         }
         each(i, cosine[k] + base);
     }
-}
-
-std::int32_t clampWeight(std::int64_t v) {
-    return static_cast<std::int32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 // Frames of different depths (or 8 bits): colours through getPixel and putPixel.
@@ -79,7 +97,7 @@ void rippleColours(Graphics& graphics, Frame& destination, const FramePlace& to,
                    const FramePlace& a, const FramePlace& b, const RippleCosine& cosine,
                    const RippleShape& shape) {
     for (std::int64_t j = 0; j < shape.h; ++j) {
-        walkRow(cosine, shape, j, true, [&](std::int64_t i, std::int64_t v) {
+        walkColourRow(cosine, shape, j, [&](std::int64_t i, std::int64_t v) {
             for (std::int64_t col : {shape.w / 2 + i, shape.w / 2 - 1 - i}) {
                 std::uint32_t ca = colourAt(*a.frame, a.x + col, a.y + j);
                 std::uint32_t cb = colourAt(*b.frame, b.x + col, b.y + j);
@@ -108,7 +126,7 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
     std::array<FramePlace, 3> places{{{&destination, dx, dy}, {&a, ax, ay}, {&b, bx, by}}};
     runEffect(graphics, destination, places, {w, h}, [&](EffectSize size) {
         const FramePlace &to = places[0], &fromA = places[1], &fromB = places[2];
-        RippleCosine cosine(wavelength);
+        RippleCosine cosine(wavelength, size.w / 2 + 1);
         RippleShape shape{size.w, size.h, band, position};
         if (destination.bitsPerPixel == 8 || !sameLayout(destination, a) ||
             !sameLayout(destination, b)) {
@@ -117,29 +135,39 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
         }
         PixelLayout layout = layoutOf(destination);
         std::int64_t half = size.w / 2;
-        if (readsOwnOutput(to, fromA, size) || readsOwnOutput(to, fromB, size)) {
-            // Pixel by pixel in the walk's order, from the centre outwards.
-            const EffectKernels& k = portableEffectKernels();
+        // Rows as far above the centre row as below it share their weights.
+        // Where a source is the destination at another place, pixels are
+        // drawn one at a time in the walk's order, from the centre outwards.
+        bool inOrder = readsOwnOutput(to, fromA, size) || readsOwnOutput(to, fromB, size);
+        const EffectKernels& k = inOrder ? portableEffectKernels() : *graphics.effectKernels;
+        std::vector<std::int32_t> weights(static_cast<std::size_t>(2 * half)), scratch;
+        std::int64_t centre = size.h / 2, step = 255 / band;
+        auto rowWeights = [&](std::int64_t dy) {
+            const std::int32_t* c =
+                cosine.from(firstCosine(shape, wavelength, dy), half + 1, scratch);
+            k.rippleWeights(weights.data(), static_cast<std::int32_t>(half), dy, c,
+                            rowBase(shape, dy), step);
+        };
+        if (inOrder) {
             for (std::int64_t j = 0; j < size.h; ++j) {
-                walkRow(cosine, shape, j, false, [&](std::int64_t i, std::int64_t v) {
-                    std::int32_t weight = clampWeight(v);
+                rowWeights(std::llabs(j - centre));
+                for (std::int64_t i = 0; i < half; ++i) {
                     for (std::int64_t col : {half + i, half - 1 - i}) {
                         k.rippleBlend(rowOf(to, col, j), rowOf(fromA, col, j), rowOf(fromB, col, j),
-                                      &weight, 1, layout);
+                                      &weights[static_cast<std::size_t>(col)], 1, layout);
                     }
-                });
+                }
             }
             return;
         }
-        std::vector<std::int32_t> weights(static_cast<std::size_t>(2 * half));
-        for (std::int64_t j = 0; j < size.h; ++j) {
-            walkRow(cosine, shape, j, false, [&](std::int64_t i, std::int64_t v) {
-                weights[static_cast<std::size_t>(half + i)] = clampWeight(v);
-                weights[static_cast<std::size_t>(half - 1 - i)] = clampWeight(v);
-            });
-            graphics.effectKernels->rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j),
-                                                rowOf(fromB, 0, j), weights.data(),
-                                                static_cast<std::int32_t>(2 * half), layout);
+        for (std::int64_t dy = 0; dy <= std::max(centre, size.h - 1 - centre); ++dy) {
+            rowWeights(dy);
+            const std::int64_t rows[2] = {centre - dy, centre + dy};
+            for (std::int64_t j : std::span(rows, dy == 0 ? 1 : 2)) {
+                if (j < 0 || j >= size.h) continue;
+                k.rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j), rowOf(fromB, 0, j),
+                              weights.data(), static_cast<std::int32_t>(2 * half), layout);
+            }
         }
     });
 }

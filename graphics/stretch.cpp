@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "graphics/effect_area.h"
+#include "graphics/effect_kernels.h"
 #include "graphics/filters.h"
 #include "graphics/graphics.h"
-#include "graphics/pixels.h"
 
 namespace korvex {
 namespace {
@@ -23,13 +23,6 @@ StepRange stepsInside(std::int64_t start, std::int64_t step, std::int64_t count,
     return {std::max<std::int64_t>(first, 0), std::min(end, count)};
 }
 
-std::uint32_t loadPixel(const std::uint8_t* p, std::int32_t bytes) {
-    std::uint32_t v = 0;
-    for (std::int32_t k = 0; k < bytes; ++k)
-        v |= std::uint32_t{p[k]} << (8 * k);
-    return v;
-}
-
 }  // namespace
 
 void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t dy,
@@ -43,42 +36,46 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
         FrameLock destinationLock(destination);
         std::optional<FrameLock> sourceLock;
         if (&source != &destination) sourceLock.emplace(source);
-        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0) {
-            // The source column of every destination pixel the frame can show;
-            // -1 outside the source.
+        // Every row starts at destination column toX and source column fromX:
+        // when either lies outside its frame, no row is drawn.
+        bool startsInside =
+            toX >= 0 && toX < destination.width && fromX >= 0 && fromX < source.width;
+        if (destinationLock && (!sourceLock || *sourceLock) && columns > 0 && startsInside) {
+            // The source column of every destination pixel the frame can
+            // show, as long as they lie inside the source (they never decrease).
             StepRange across = stepsInside(toX, xStep, columns, destination.width);
-            std::vector<std::int32_t> sourceColumn(
-                static_cast<std::size_t>(std::max<std::int64_t>(across.end, 0)), -1);
+            std::vector<std::int32_t> sourceColumn;
             for (std::int64_t i = 0; i < across.end; ++i) {
                 std::int64_t c = fromX + i * fromW / columns;
-                if (c >= 0 && c < source.width)
-                    sourceColumn[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(c);
+                if (c >= source.width) break;
+                sourceColumn.push_back(static_cast<std::int32_t>(c));
             }
+            auto count = static_cast<std::int32_t>(sourceColumn.size());
             bool sameDepth =
                 source.bitsPerPixel == destination.bitsPerPixel && source.bitsPerPixel != 8;
-            std::int32_t bytes = source.bytesPerPixel();
+            // A frame stretched into itself goes pixel by pixel, in order.
+            const EffectKernels& kernels =
+                &source == &destination ? portableEffectKernels() : *graphics.effectKernels;
             StepRange down = stepsInside(dy, yStep, rows, destination.height);
             for (std::int64_t j = down.first; j < down.end; ++j) {
                 std::int64_t toY = dy + yStep * j, fromY = sy + j * sh / rows;
                 // A row whose first pixel is outside either frame is skipped whole.
                 if (!insideFrame(destination, toX, toY) || !insideFrame(source, fromX, fromY))
                     continue;
-                for (std::int64_t i = 0; i < across.end; ++i) {
-                    std::int32_t c = sourceColumn[static_cast<std::size_t>(i)];
-                    if (c < 0) continue;
-                    std::int64_t x = toX + xStep * i;
-                    if (sameDepth) {
-                        const std::uint8_t* s =
-                            source.pixelAddress(c, static_cast<std::int32_t>(fromY));
-                        if (loadPixel(s, bytes) == source.primaryPixels[4]) continue;
-                        std::uint8_t* d = destination.pixelAddress(static_cast<std::int32_t>(x),
-                                                                   static_cast<std::int32_t>(toY));
-                        std::copy(s, s + bytes, d);
-                    } else {
-                        std::uint32_t colour = colourAt(source, c, fromY);
-                        if (colour != kTransparentColour)
-                            drawColourAt(graphics, destination, x, toY, colour);
-                    }
+                if (sameDepth) {
+                    kernels.stretchRow(destination.pixelAddress(static_cast<std::int32_t>(toX),
+                                                                static_cast<std::int32_t>(toY)),
+                                       static_cast<std::int32_t>(xStep),
+                                       source.row(static_cast<std::int32_t>(fromY)), source.width,
+                                       sourceColumn.data(), count, source.bytesPerPixel(),
+                                       source.primaryPixels[4]);
+                    continue;
+                }
+                for (std::int32_t i = 0; i < count; ++i) {
+                    std::uint32_t colour =
+                        colourAt(source, sourceColumn[static_cast<std::size_t>(i)], fromY);
+                    if (colour != kTransparentColour)
+                        drawColourAt(graphics, destination, toX + xStep * i, toY, colour);
                 }
             }
         }

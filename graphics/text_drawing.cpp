@@ -68,11 +68,25 @@ struct GlyphView {
     }
     // Coverage of glyph pixel (c, r): 0 or 1 for one bit, else its level.
     std::uint32_t at(std::int32_t c, std::int32_t r) const {
-        const std::uint8_t* row = glyph.bits.data() + static_cast<std::size_t>(r) * rowBytes();
-        if (format == GlyphFormat::oneBit) return row[c >> 3] >> (7 - (c & 7)) & 1;
-        return row[c];
+        if (format == GlyphFormat::oneBit) return row(r)[c >> 3] >> (7 - (c & 7)) & 1;
+        return row(r)[c];
     }
 };
+
+// Stores a pixel value as putPixelRaw does: the low byte for 8 bits, the
+// frame's pixel (see TextRun::pixelOf) for 16 bits, three or four bytes.
+void storePixel(std::uint8_t* p, std::int32_t bitsPerPixel, std::uint32_t pixel) {
+    switch (bitsPerPixel) {
+        case 8: *p = static_cast<std::uint8_t>(pixel); break;
+        case 16: store16(p, pixel); break;
+        case 24:
+            p[0] = static_cast<std::uint8_t>(pixel);
+            p[1] = static_cast<std::uint8_t>(pixel >> 8);
+            p[2] = static_cast<std::uint8_t>(pixel >> 16);
+            break;
+        case 32: store32(p, pixel); break;
+    }
+}
 
 // The glyph columns or rows [from, to) whose pixels, widened by `margin`,
 // fall inside 0..limit - 1 once placed at `origin`.
@@ -172,10 +186,11 @@ private:
         }
         std::optional<platform::GlyphMetrics> metrics = font_->glyph(*character, format, buffer);
         if (!metrics) return glyph;
-        glyph.available = true;
-        glyph.metrics = *metrics;
         std::size_t bytes = platform::glyphRowBytes(format, metrics->width) *
                             static_cast<std::size_t>(std::max(metrics->height, 0));
+        if (bytes > buffer.size()) return glyph;  // the service broke its promise
+        glyph.available = true;
+        glyph.metrics = *metrics;
         glyph.bits.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes));
         return glyph;
     }
@@ -257,7 +272,7 @@ private:
         return true;
     }
 
-    // The frame's pixel for a colour of 16, 24 or 32 bits.
+    // The frame's pixel value for a colour (a 16-bit frame's own encoding).
     std::uint32_t pixelOf(std::uint32_t colour) const {
         return frame_.bitsPerPixel == 16 ? frame_.colourToPixel(colour) : colour;
     }
@@ -265,29 +280,20 @@ private:
     // putPixel's store of a colour without alpha (its pixel made by pixelOf)
     // but for the dirty mark; (x, y) is inside the frame.
     void storeOpaque(std::int32_t x, std::int32_t y, std::uint32_t colour, std::uint32_t pixel) {
-        std::uint8_t* p = frame_.pixelAddress(x, y);
-        switch (frame_.bitsPerPixel) {
-            case 8: putPixel(graphics_, frame_, x, y, colour); break;  // the 8-bit rules
-            case 16: store16(p, pixel); break;
-            case 24:
-                p[0] = static_cast<std::uint8_t>(pixel);
-                p[1] = static_cast<std::uint8_t>(pixel >> 8);
-                p[2] = static_cast<std::uint8_t>(pixel >> 16);
-                break;
-            case 32: store32(p, pixel); break;
+        if (frame_.bitsPerPixel == 8) {
+            putPixel(graphics_, frame_, x, y, colour);  // the 8-bit translucency rule
+        } else {
+            storePixel(frame_.pixelAddress(x, y), frame_.bitsPerPixel, pixel);
         }
     }
 
     // The one-bit body stored as putPixelRaw stores the colour: the pixel
     // made once, eight glyph pixels tested per byte.
     void storeBody(const GlyphView& view, Wide left, Wide top, Span cols, Span rows) {
-        const std::int32_t depth = frame_.bitsPerPixel;
-        const std::uint32_t pixel = depth == 16 ? frame_.colourToPixel(p_.colour) : p_.colour;
+        const std::uint32_t pixel = pixelOf(p_.colour);
         const std::size_t bytesPerPixel = static_cast<std::size_t>(frame_.bytesPerPixel());
-        const std::size_t rowBytes = view.rowBytes();
         for (std::int32_t r = rows.from; r < rows.to; ++r) {
-            const std::uint8_t* bits =
-                view.glyph.bits.data() + static_cast<std::size_t>(r) * rowBytes;
+            const std::uint8_t* bits = view.row(r);
             std::uint8_t* line = frame_.row(static_cast<std::int32_t>(top + r));
             for (std::int32_t c = cols.from; c < cols.to;) {
                 std::uint8_t byte = bits[c >> 3];
@@ -296,17 +302,8 @@ private:
                     continue;
                 }
                 if (byte >> (7 - (c & 7)) & 1) {
-                    std::uint8_t* p = line + static_cast<std::size_t>(left + c) * bytesPerPixel;
-                    switch (depth) {
-                        case 8: *p = static_cast<std::uint8_t>(pixel); break;
-                        case 16: store16(p, pixel); break;
-                        case 24:
-                            p[0] = static_cast<std::uint8_t>(pixel);
-                            p[1] = static_cast<std::uint8_t>(pixel >> 8);
-                            p[2] = static_cast<std::uint8_t>(pixel >> 16);
-                            break;
-                        case 32: store32(p, pixel); break;
-                    }
+                    storePixel(line + static_cast<std::size_t>(left + c) * bytesPerPixel,
+                               frame_.bitsPerPixel, pixel);
                 }
                 ++c;
             }

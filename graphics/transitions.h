@@ -43,6 +43,7 @@ void dissolveCopy(Graphics& graphics, Frame& destination, std::int32_t dx, std::
 // itself, A and B change roles and the level becomes 256 - level, so that a
 // destination that is a source always plays A, and is then mixed in place.
 // translucencyMode 2 blends; any other mode dithers with the dither matrix.
+// Frames of different depths (and 8-bit frames) are blended in every mode.
 void crossfade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t dy,
                const Frame& a, std::int32_t ax, std::int32_t ay, const Frame& b, std::int32_t bx,
                std::int32_t by, std::int32_t w, std::int32_t h, std::int32_t level);
@@ -61,7 +62,8 @@ void maskFade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
 // B inside a circle around the rectangle's centre whose radius grows with
 // position (about position x band / 255), A outside, with a soft edge about
 // band pixels wide rippled by a cosine of the given wavelength. Rows are
-// drawn from the centre column outwards. A wavelength or band of 0 or less
+// drawn from the centre column outwards, over 2 (w div 2) columns: an odd
+// width leaves the last column as it was. A wavelength or band of 0 or less
 // draws nothing and changes nothing.
 void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t dy,
             const Frame& a, std::int32_t ax, std::int32_t ay, const Frame& b, std::int32_t bx,

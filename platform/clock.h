@@ -2,7 +2,8 @@
 // The time sources the engine's game clock is built on: a millisecond timer
 // and a cycle counter. Both are monotonic; the millisecond value wraps at 2^32.
 //
-// Ownership: the Platform owns its Clock for the whole run. Main thread only.
+// Ownership: the Platform owns its Clocks for the whole run. Each is read by
+// one thread: the main thread, or the CPU clock measurement for its own.
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
     // A high-resolution counter that counts cycles of some fixed rate; the
     // CPU detection measures that rate against milliseconds().
     virtual std::uint64_t cycles() = 0;
+    // The rate cycles() counts at, as the counter is built (the game clock
+    // scales it by this, not by a measurement).
+    virtual std::uint64_t cyclesPerSecond() const = 0;
     // The current local date and time.
     virtual LocalTime localTime() = 0;
     // Waits this long (a virtual clock only moves its time on).

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenter.h"
+
 namespace korvex::platform {
 
 enum class ControlKind {
@@ -19,6 +21,10 @@ enum class ControlKind {
     radio,     // checking one unchecks the other radios among its siblings
     group,     // a framed group of `children`, captioned with `text`
     text,      // a fixed text
+    listBox,   // `items`, one of them `selected` (-1 for none)
+    picture,   // `picture` at its own size
+    page,      // a page of a property sheet: `children` under the tab `text`;
+               // pages that follow each other share one row of tabs
 };
 
 struct DialogControl {
@@ -28,7 +34,14 @@ struct DialogControl {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
-    std::vector<DialogControl> children;  // a group's controls, in order
+    std::vector<DialogControl> children;  // a group's or a page's controls, in order
+    std::vector<std::string> items;       // a list box's lines (UTF-8)
+    int selected = -1;                    // a list box's selected line
+    int visibleItems = 8;                 // a list box's height in lines
+    RgbImage picture;                     // a picture's pixels
+    // A page: it was shown (the first page is shown when the dialog opens);
+    // only pages that were shown are applied.
+    bool visited = false;
 };
 
 struct DialogTemplate {
@@ -37,9 +50,13 @@ struct DialogTemplate {
     std::vector<DialogControl> controls;
     int defaultButton = 1;  // Enter presses it
     int cancelButton = 2;   // Escape and closing the dialog press it
-    // Called after the user changed a check box or radio (its id); it may
-    // change the template (enable, check, rename controls).
+    // Called after the user changed a check box, radio or list box
+    // selection (its id); it may change the template (enable, check, rename
+    // controls, replace a picture).
     std::function<void(DialogTemplate&, int id)> changed;
+    // Called when a button is pressed, before the dialog would end; false
+    // keeps it open (a property sheet's Apply). Unset: every button ends it.
+    std::function<bool(DialogTemplate&, int id)> pressed;
 };
 
 // The control with `id` among the controls and their groups; nullptr if none.

@@ -24,6 +24,9 @@ struct MenuEntry {
 // The menu bar: its menus from left to right.
 using MenuBar = std::vector<MenuEntry>;
 
+// The height of the real window's menu bar, in pixels.
+constexpr std::int32_t kMenuBarHeight = 22;
+
 // The text without its mnemonic marks ("全画面(&S)" -> "全画面(S)").
 std::string menuLabel(const std::string& text);
 // The mnemonic character (lower case for ASCII letters), or 0 without one.

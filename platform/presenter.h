@@ -54,6 +54,10 @@ public:
     virtual void present(const DibPicture& picture, PixelRect rect) = 0;
     // What the client area shows now (empty before the first present).
     virtual const RgbImage& shown() const = 0;
+    // With `wait`, each present waits for the display's next retrace after
+    // the last one, as a synchronised display would (at most one picture per
+    // refresh); without, pictures show at once.
+    virtual void setVsync(bool wait) = 0;
 };
 
 // What every presenter does with what it is asked to show: `image` takes

@@ -16,6 +16,7 @@ public:
         return static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
+    std::uint64_t cyclesPerSecond() const override { return 1'000'000'000; }
     std::uint64_t cycles() override {
         auto elapsed = std::chrono::steady_clock::now() - start_;
         return static_cast<std::uint64_t>(

@@ -81,6 +81,11 @@ enum class DisplayChange { success, restartNeeded, badFlags, badMode, failed, no
 class Window {
 public:
     virtual ~Window() = default;
+    // The window is made hidden; this shows it and gives it the focus.
+    virtual void show() = 0;
+    // Brings the window to the front at the next pumpEvents() (when it is
+    // shown). The one call that may come from any thread.
+    virtual void requestRaise() = 0;
     // Sets the caption (UTF-8).
     virtual void setTitle(std::string_view title) = 0;
     // Removes every pending event and hands each to the receiver; never

@@ -7,11 +7,11 @@
 namespace korvex {
 namespace {
 
-void builtinCpuClock(CpuInfo& cpu, ScriptTask& task) { pushInt(task, cpu.cpuClockHz); }
+void builtinCpuClock(DetectedCpu& cpu, ScriptTask& task) { pushInt(task, cpu.info().cpuClockHz); }
 
 }  // namespace
 
-void registerCpuBuiltins(BuiltinTable& table, CpuInfo& cpu) {
+void registerCpuBuiltins(BuiltinTable& table, DetectedCpu& cpu) {
     table.add<builtinCpuClock>(0x103, cpu);
 }
 

@@ -51,13 +51,17 @@ std::int32_t riseType(std::int32_t family, std::int32_t model) {
     return -1;
 }
 
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // Waits for the millisecond timer to change and answers its new value.
-std::uint32_t nextTimerEdge(platform::Clock& clock) {
+std::uint32_t nextTimerEdge(platform::Clock& clock, const std::atomic<bool>* stop) {
     std::uint32_t start = clock.milliseconds();
     std::uint32_t now;
     do {
         now = clock.milliseconds();
-    } while (now == start);
+    } while (now == start && !stopped(stop));
     return now;
 }
 
@@ -117,11 +121,12 @@ void identifyCpu(CpuInfo& cpu, const platform::ProcessorId& id) {
     cpu.hasTsc = (id.features & kFeatureTsc) != 0;
 }
 
-void measureCpuClock(CpuInfo& cpu, platform::Clock& clock) {
-    std::uint32_t t0 = nextTimerEdge(clock);
+void measureCpuClock(CpuInfo& cpu, platform::Clock& clock, const std::atomic<bool>* stop) {
+    std::uint32_t t0 = nextTimerEdge(clock, stop);
     if (cpu.hasTsc) {
         std::uint64_t start = clock.cycles();
         while (clock.milliseconds() - t0 < 1000) {
+            if (stopped(stop)) return;
         }
         cpu.tscPerSecond = clock.cycles() - start;
         // The low 32 bits, as long as they make a usable (positive) rate.
@@ -140,9 +145,28 @@ void measureCpuClock(CpuInfo& cpu, platform::Clock& clock) {
                                                    : hz);
 }
 
-void detectCpu(CpuInfo& cpu, platform::Clock& clock) {
-    identifyCpu(cpu, platform::identifyProcessor());
-    measureCpuClock(cpu, clock);
+DetectedCpu::~DetectedCpu() {
+    stop_ = true;
+    if (measuring_.joinable()) measuring_.join();
+}
+
+void DetectedCpu::detect(platform::Clock& clock) {
+    finish();
+    identifyCpu(cpu_, platform::identifyProcessor());
+    measured_ = cpu_;
+    measuring_ = std::thread([this, &clock] { measureCpuClock(measured_, clock, &stop_); });
+}
+
+CpuInfo& DetectedCpu::info() {
+    finish();
+    return cpu_;
+}
+
+void DetectedCpu::finish() {
+    if (!measuring_.joinable()) return;
+    measuring_.join();
+    cpu_.cpuClockHz = measured_.cpuClockHz;
+    cpu_.tscPerSecond = measured_.tscPerSecond;
 }
 
 std::string cpuInfoText(const CpuInfo& cpu) {

@@ -3,8 +3,10 @@
 // MMX (the brightness code uses it) and a cycle counter (the game clock's
 // source), and its clock rate measured against the millisecond timer.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/processor_id.h"
@@ -30,11 +32,38 @@ void identifyCpu(CpuInfo& cpu, const platform::ProcessorId& id);
 
 // Measures cpuClockHz: with a cycle counter, the counter's ticks over one
 // second of the millisecond timer; without, the time of a fixed loop taken
-// as 32 million cycles. Blocks for about a second (no time on a virtual clock).
-void measureCpuClock(CpuInfo& cpu, platform::Clock& clock);
+// as 32 million cycles. Blocks for about a second (no time on a virtual
+// clock); a `stop` that becomes true ends it early, the rate unchanged.
+void measureCpuClock(CpuInfo& cpu, platform::Clock& clock, const std::atomic<bool>* stop = nullptr);
 
-// identifyCpu of this processor, then measureCpuClock.
-void detectCpu(CpuInfo& cpu, platform::Clock& clock);
+// The processor as detection found it. The identification is there at
+// once; the clock measurement takes a second, so it runs on a thread of its
+// own and only the readers of the rate (the cpuclock builtin, the CPU
+// information box) wait for it, through info().
+class DetectedCpu {
+public:
+    DetectedCpu() = default;
+    ~DetectedCpu();  // a running measurement is stopped
+    DetectedCpu(const DetectedCpu&) = delete;
+    DetectedCpu& operator=(const DetectedCpu&) = delete;
+
+    // identifyCpu of this processor, then measureCpuClock in the
+    // background over `clock`, which nothing else may read until info()
+    // returned. Again later: the type and rate are detected anew.
+    void detect(platform::Clock& clock);
+    // Everything, the measured rate included: waits for the measurement.
+    CpuInfo& info();
+    // The identification (type, MMX, cycle counter) without waiting.
+    const CpuInfo& identification() const { return cpu_; }
+
+private:
+    void finish();
+
+    CpuInfo cpu_;
+    CpuInfo measured_;  // the measuring thread's own copy
+    std::thread measuring_;
+    std::atomic<bool> stop_{false};
+};
 
 // The text of the CPU information box (Shift-JIS), and its caption.
 std::string cpuInfoText(const CpuInfo& cpu);

@@ -1,8 +1,10 @@
 #pragma once
 // The game clock: the engine's single millisecond time base. It stands still
 // while a menu is open; its source is the platform's millisecond timer or,
-// once CPU detection found one, the cycle counter scaled by the measured
-// processor clock.
+// once CPU detection found one, the cycle counter scaled by the counter's
+// own rate (known to the platform, so the clock never waits for the
+// measurement of the processor clock).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -17,11 +19,13 @@ public:
 
     // Set by CPU detection; before it, the millisecond timer is used.
     bool useCycleCounter = false;
-    std::int32_t cpuClockHz = 33'000'000;
 
     std::int32_t rawClock();
     std::int32_t runningClock() { return timeDiff(rawClock(), clockOffset_); }
-    std::int32_t gameClock() { return frozen_ ? frozenTime_ : runningClock(); }
+    std::int32_t gameClock() { return latest_ = frozen_ ? frozenTime_ : runningClock(); }
+    // The value gameClock() last returned, without reading the source (a
+    // virtual source would move on): what the sound's pacing follows.
+    std::int32_t latestGameClock() const { return latest_; }
 
     // Microseconds of real time until the clock reads `time` (0 when it
     // does), where the source tells time finer than milliseconds (the cycle
@@ -34,7 +38,9 @@ public:
     void unfreezeClock();
 
 private:
-    std::uint64_t cyclesPerMs() const { return cpuClockHz / 1000 > 0 ? cpuClockHz / 1000 : 1; }
+    std::uint64_t cyclesPerMs() const {
+        return std::max<std::uint64_t>(source_.cyclesPerSecond() / 1000, 1);
+    }
 
     platform::Clock& source_;
     std::int32_t clockOffset_ = 0;  // total paused time
@@ -42,6 +48,7 @@ private:
     // clock reading that happens to be negative still pauses.
     bool frozen_ = false;
     std::int32_t frozenTime_ = -1;
+    std::int32_t latest_ = 0;
 };
 
 }  // namespace korvex

@@ -112,6 +112,10 @@ std::size_t sequenceLength(std::string_view text) {
 
 std::int32_t readInput(Input& input, std::int32_t index) {
     if (!input.window.isActive()) return 0;
+    return readPad(input, index);
+}
+
+std::int32_t readPad(Input& input, std::int32_t index) {
     openJoystickIfAsked(input);
     if (index == kPadWheel) return input.state.wheelTotal;
     if (index < kPadAxisX || index > kPadButton1 + 6) return -1;

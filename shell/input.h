@@ -52,6 +52,9 @@ inline constexpr std::int32_t kPadWheel = 9;
 // for an index it does not have); opens the joystick first when its setting
 // asks for it (-1).
 std::int32_t readInput(Input& input, std::int32_t index);
+// The same whatever window is active: start-up's joystick check reads the
+// pad before the main window exists.
+std::int32_t readPad(Input& input, std::int32_t index);
 // 1 when the key with virtual-key code (code AND 0xFF) is down.
 std::int32_t readKey(Input& input, std::int32_t code);
 // Item of joystick `device` (0 or 1): axes X..V minus 0x8000 (0-5), point of

@@ -51,15 +51,12 @@ void MainWindow::windowClosed() { quit(); }
 
 void MainWindow::endRequested() { close(); }
 
-// A repaint shows the whole screen again.
+// A repaint shows the whole screen again, and leaves it marked whole.
 void MainWindow::windowExposed() {
-    Screen* screen = runtime_.graphics().screen.get();
-    if (!screen) return;
-    screen->dirty.setWhole(screen->width(), screen->height());
-    runtime_.engine().redrawRequest = 1;
-    runtime_.updateScreen();
-    screen = runtime_.graphics().screen.get();
-    if (screen) screen->dirty.setWhole(screen->width(), screen->height());
+    presentWholeScreen(runtime_);
+    if (Screen* screen = runtime_.graphics().screen.get()) {
+        screen->dirty.setWhole(screen->width(), screen->height());
+    }
 }
 
 // The system palette is the desktop's own on every true-colour display:

@@ -23,7 +23,9 @@
 #include "script/scheduler.h"
 #include "script/string_builtins.h"
 #include "shell/cpu_builtins.h"
+#include "shell/font_dialog.h"
 #include "shell/input_builtins.h"
+#include "shell/settings_file.h"
 #include "shell/time_builtins.h"
 
 namespace korvex {
@@ -37,9 +39,13 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
       display_{
           engine_,          graphics_, *platform_.window, *platform_.presenter, *platform_.surfaces,
           *platform_.clock, {}},
+      media_(engine_, soundSettings_, display_, platform_.audio.get(), *platform_.movieWindow),
       input_{*platform_.keyboard, *platform_.pads, *platform_.window,
              settings_,           display_.state,  {}},
       events_(*platform_.window, *platform_.clock, clock_) {
+    media_.latestTime = [this] { return clock_.latestGameClock(); };
+    mainWindow_.soundOnDestroy = [this] { mediaWindowDestroyed(media_); };
+    mainWindow_.soundOnActivate = [this](bool active) { mediaWindowActivated(media_, active); };
     registerControlBuiltins(engine_.builtins);
     registerMathBuiltins(engine_.builtins);
     registerStringBuiltins(engine_.builtins);
@@ -56,10 +62,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     registerPaletteBuiltins(engine_.builtins, display_);
     registerDisplayBuiltins(engine_.builtins, display_);
     registerScreenBuiltin(engine_.builtins, display_);
+    registerFontDialogBuiltin(engine_.builtins, *this);
+    registerMediaBuiltins(engine_.builtins, media_);
     graphics_.text.fonts = platform_.fonts.get();
-    chooseStartupFont();
-    // The game clock's source is chosen before any task runs.
-    detectProcessor();
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
@@ -71,19 +76,33 @@ void Runtime::chooseStartupFont() {
     }
 }
 
+// The counter's rate comes from the platform, so the clock and the frame
+// statistics never wait for the measurement.
 void Runtime::detectProcessor() {
-    detectCpu(cpu_, *platform_.clock);
-    clock_.useCycleCounter = cpu_.hasTsc;
-    clock_.cpuClockHz = cpu_.cpuClockHz;
-    display_.state.stampsInCycles = cpu_.hasTsc;
-    display_.state.cpuClockHz = cpu_.cpuClockHz;
+    cpu_.detect(*platform_.measuringClock);
+    bool counter = cpu_.identification().hasTsc;
+    clock_.useCycleCounter = counter;
+    display_.state.stampsInCycles = counter;
+    display_.state.cpuClockHz = static_cast<std::int32_t>(platform_.clock->cyclesPerSecond());
     graphics_.effectKernels = &chooseEffectKernels();
-    graphics_.processorHasMmx = cpu_.hasMmx;
+    graphics_.processorHasMmx = cpu_.identification().hasMmx;
+}
+
+void Runtime::showMainWindow() { platform_.window->show(); }
+
+EnvironmentSettings Runtime::environment() {
+    return {display_.state, graphics_, soundSettings_, settings_};
+}
+
+void Runtime::saveSettings() {
+    writeSettingsFile(environment(), platform_.registry.get(), engine_);
 }
 
 ExitStatus Runtime::run(const RunOptions& options) {
     options_ = options;
+    startAudioDump();
     ExitStatus status = runMainLoop();
+    finishMedia(media_, clock_.gameClock());
     writeFinalScreenshot();
     return status;
 }
@@ -91,6 +110,7 @@ ExitStatus Runtime::run(const RunOptions& options) {
 ExitStatus Runtime::runMainLoop() {
     const RunOptions& options = options_;
     startDisplay(display_);
+    mainWindow_.refreshMenu();
     if (!startRootTask(engine_, "autoexec")) {
         warningBox(engine_, sjis("起動時のエラー"),
                    sjis("起動時に必要なファイル(autoexec.o)が読めません\n"
@@ -98,6 +118,8 @@ ExitStatus Runtime::runMainLoop() {
                         "またはＣＤがちゃんと挿入されているか\n確認し直してみてください"));
         return kExitStartupFailed;
     }
+    writeRunningMarker(environment());
+    platform_.window->closeTextInput();  // the input method's status window, as at every start
     bool commandsIssued = false;
     for (long turns = 0; runTurn(engine_);) {
         if (!commandsIssued) {
@@ -117,6 +139,16 @@ platform::LocalTime Runtime::localTime() { return platform_.clock->localTime(); 
 
 void Runtime::pumpMessages() {
     if (mainWindow_.exists()) events_.pump(mainWindow_);
+    pumpMedia(media_);
+}
+
+void Runtime::startAudioDump() {
+    if (options_.audioDump.empty()) return;
+    std::string error;
+    if (!media_.output.dumpTo(options_.audioDump, error)) {
+        std::cerr << "korvex: cannot write " << options_.audioDump.string() << ": " << error
+                  << "\n";
+    }
 }
 
 bool Runtime::waitForEvents(std::int32_t deadline) {
@@ -141,15 +173,14 @@ platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxBut
 
 const platform::RgbImage& Runtime::shownPicture() const { return korvex::shownPicture(display_); }
 
-// The settings file is written by the start-up side's settings code.
-void Runtime::saveSettings() {}
-
 void Runtime::setWindowTitle(std::string_view title) {
     platform_.window->setTitle(platform::sjisToUtf8(title));
 }
 
+// While a movie plays only the movie window is painted (a repaint of the
+// window, say).
 bool Runtime::updateScreen() {
-    if (!options_.screenUpdates) return false;
+    if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount != presents) dumpFrame();

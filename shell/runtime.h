@@ -7,10 +7,12 @@
 
 #include "display/display.h"
 #include "graphics/graphics.h"
+#include "media/media.h"
 #include "media/sound_settings.h"
 #include "platform/platform.h"
 #include "script/engine.h"
 #include "shell/cpu_detection.h"
+#include "shell/environment_settings.h"
 #include "shell/event_pump.h"
 #include "shell/game_clock.h"
 #include "shell/input.h"
@@ -22,6 +24,7 @@ namespace korvex {
 // Exit statuses of the runtime (see docs/command-line.md).
 enum ExitStatus : int {
     kExitNormal = 0,
+    kExitOtherCopy = 1,
     kExitUsage = 2,
     kExitTurnLimit = 3,
     kExitStartupFailed = 4,
@@ -44,6 +47,9 @@ struct RunOptions {
     // Menu commands issued in order after the first main-loop turn (once
     // the game had its first step, which usually makes its screen).
     std::vector<std::int32_t> menuCommands;
+    // When set: the final mix is written here as a WAVE file (44100 Hz stereo
+    // 16-bit PCM from game time 0), complete when the run ends.
+    std::filesystem::path audioDump;
 };
 
 class Runtime final : public Host {
@@ -54,29 +60,42 @@ public:
     Engine& engine() { return engine_; }
     GameClock& clock() { return clock_; }
     Graphics& graphics() { return graphics_; }
-    CpuInfo& cpu() { return cpu_; }
+    // The processor, its measured clock included (waits for the measurement).
+    CpuInfo& cpu() { return cpu_.info(); }
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
+    Media& media() { return media_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     MainWindow& mainWindow() { return mainWindow_; }
     platform::Window& window() { return *platform_.window; }
+    platform::Dialogs& dialogs() { return *platform_.dialogs; }
+    platform::FontService* fonts() { return platform_.fonts.get(); }
     // What the window shows now.
     const platform::RgbImage& shownPicture() const;
 
-    // Writes the environment settings (when the user quits or the window closes).
-    void saveSettings();
+    platform::Platform& platform() { return platform_; }
+    // The settings of every subsystem as the settings file and registry see them.
+    EnvironmentSettings environment();
 
-    // CPU detection with its clock measurement, then the game clock's source
-    // and rate from it; at start-up and for the menu's automatic detection.
+    // CPU detection (its clock measured in the background), then the game
+    // clock's source from it; at start-up and for the menu's automatic
+    // detection.
     void detectProcessor();
+    // Shows the main window (it is made hidden, so that nothing of it is
+    // seen before start-up got that far).
+    void showMainWindow();
+    // The settings file and the registry key, as the main loop's end and
+    // the quit command write them (only with a registry key).
+    void saveSettings();
 
     // An empty text font setting becomes the first installed Mincho face of
     // the MS names, else the first Gothic one (the font list's order).
     void chooseStartupFont();
 
-    // Loads autoexec into the root task and runs the main loop to its end.
+    // Starts the display, loads autoexec into the root task, marks the
+    // settings file as running and runs the main loop to its end.
     ExitStatus run(const RunOptions& options);
 
     // Host
@@ -94,6 +113,8 @@ public:
 
 private:
     ExitStatus runMainLoop();
+    // Opens the audio dump when one was asked for.
+    void startAudioDump();
     // Writes the present just made when frames are dumped.
     void dumpFrame();
     // Writes the final screenshot when one was asked for.
@@ -102,11 +123,12 @@ private:
     platform::Platform platform_;
     GameClock clock_;
     Engine engine_;
-    CpuInfo cpu_;
+    DetectedCpu cpu_;
     Graphics graphics_;
     Display display_;
     ShellSettings settings_;
     SoundSettings soundSettings_;
+    Media media_;
     Input input_;
     MainWindow mainWindow_{*this};
     RunOptions options_;

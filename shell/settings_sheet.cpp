@@ -2,10 +2,99 @@
 
 #include "display/display_devices.h"
 #include "display/screen_modes.h"
+#include "platform/dialog.h"
 #include "shell/menu_commands.h"
 #include "shell/runtime.h"
 
 namespace korvex {
+namespace {
+
+using platform::ControlKind;
+using platform::DialogControl;
+using platform::DialogTemplate;
+
+constexpr int kOk = 1, kCancel = 2, kApply = 12321;
+constexpr int kShowFrameRate = 1000, kNoFlip = 1001, kSync = 1002, kFullScreen = 1003,
+              kWindow = 1004, kJoystick = 1000;
+
+DialogControl control(ControlKind kind, int id, const char* text, bool checked = false) {
+    DialogControl c;
+    c.kind = kind;
+    c.id = id;
+    c.text = text;
+    c.checked = checked;
+    return c;
+}
+
+DialogControl group(const char* text, std::vector<DialogControl> children) {
+    DialogControl c = control(ControlKind::group, 0, text);
+    c.children = std::move(children);
+    return c;
+}
+
+DialogControl page(const char* text, std::vector<DialogControl> children) {
+    DialogControl c = control(ControlKind::page, 0, text);
+    c.children = std::move(children);
+    return c;
+}
+
+DialogTemplate sheetTemplate(const SettingsSheet& sheet) {
+    using K = ControlKind;
+    DialogTemplate t;
+    t.caption = "環境設定";
+    t.controls = {
+        page("画面設定",
+             {group("DirectXでの設定",
+                    {control(K::checkBox, kSync, "ディスプレイの同期を取る", sheet.syncWithDisplay),
+                     control(K::checkBox, kNoFlip, "フリップしない", sheet.noFlip)}),
+              group("画面モード", {control(K::radio, kFullScreen, "全画面", sheet.fullScreen),
+                                   control(K::radio, kWindow, "ウィンドウ", !sheet.fullScreen)}),
+              control(K::checkBox, kShowFrameRate, "フレームレートを表示", sheet.showFrameRate)}),
+        page("入力設定", {control(K::checkBox, kJoystick, "ジョイスティック（パッド）を使用する",
+                                  sheet.joystick)}),
+        control(K::button, kOk, "OK"),
+        control(K::button, kCancel, "キャンセル"),
+        control(K::button, kApply, "適用(A)"),
+    };
+    t.defaultButton = kOk;
+    t.cancelButton = kCancel;
+    platform::findControl(t, kApply)->enabled = false;  // until something changed
+    return t;
+}
+
+DialogControl& screenPage(DialogTemplate& t) { return t.controls[0]; }
+DialogControl& inputPage(DialogTemplate& t) { return t.controls[1]; }
+
+bool isChecked(DialogControl& page, int id) {
+    DialogControl* c = platform::findControl(page.children, id);
+    return c && c->checked;
+}
+
+// What the pages' controls say now.
+SettingsSheet sheetOf(DialogTemplate& t) {
+    SettingsSheet sheet;
+    DialogControl& screen = screenPage(t);
+    sheet.syncWithDisplay = isChecked(screen, kSync);
+    sheet.noFlip = isChecked(screen, kNoFlip);
+    sheet.fullScreen = isChecked(screen, kFullScreen);
+    sheet.showFrameRate = isChecked(screen, kShowFrameRate);
+    sheet.joystick = isChecked(inputPage(t), kJoystick);
+    return sheet;
+}
+
+// OK and Apply apply every page that was shown; the input page's box then
+// shows the setting again.
+void applyShownPages(Runtime& runtime, DialogTemplate& t) {
+    SettingsSheet sheet = sheetOf(t);
+    if (screenPage(t).visited) applyScreenPage(runtime, sheet);
+    if (inputPage(t).visited) {
+        applyInputPage(runtime, sheet);
+        platform::findControl(inputPage(t).children, kJoystick)->checked = sheet.joystick;
+    }
+    platform::findControl(t, kApply)->enabled = false;
+}
+
+}  // namespace
 
 SettingsSheet settingsSheetFor(Runtime& runtime) {
     const DisplayState& display = runtime.display().state;
@@ -30,13 +119,23 @@ void applyScreenPage(Runtime& runtime, const SettingsSheet& sheet) {
 void applyInputPage(Runtime& runtime, SettingsSheet& sheet) {
     std::int32_t& joystick = runtime.settings().joystick;
     joystick = sheet.joystick ? -1 : 0;
+    readInput(runtime.input(), -1);
     sheet.joystick = joystick == 1;
 }
 
 void showSettingsSheet(Runtime& runtime) {
-    SettingsSheet sheet = settingsSheetFor(runtime);
-    // The dialog's default button is OK: the first page, as it opened, is applied.
-    applyScreenPage(runtime, sheet);
+    DialogTemplate t = sheetTemplate(settingsSheetFor(runtime));
+    t.changed = [](DialogTemplate& dialog, int) {
+        platform::findControl(dialog, kApply)->enabled = true;
+    };
+    t.pressed = [&runtime](DialogTemplate& dialog, int id) {
+        if (id != kApply) return true;
+        applyShownPages(runtime, dialog);
+        return false;
+    };
+    // The first page is shown when the sheet opens (also when nobody sees it).
+    screenPage(t).visited = true;
+    if (runtime.dialogs().run(t) == kOk) applyShownPages(runtime, t);
 }
 
 }  // namespace korvex

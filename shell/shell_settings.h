@@ -17,6 +17,9 @@ struct ShellSettings {
     std::int32_t joystick = 0;
     // 0 no settings file read, 1 read to its end, 2 it said the last run crashed.
     std::int32_t settingsState = 0;
+    // The root of the drive the game disc is in (CD audio tracks are found
+    // there); empty without a disc.
+    std::filesystem::path discRoot;
     // The DirectX check's answer: version and revision (high and low halves
     // each), 0 when there was none.
     std::uint32_t directXVersion = 0;

@@ -2,8 +2,9 @@
 ; fade in from black and a flash of white every twenty seconds or so.
 ;
 ; Variables: $0 background frame, $1 red ball, $2 blue ball, $3 star,
-; $4 title plate; $10..$14 their sprites; $5 the frame number; $7 the
-; message window task, $8 the controls task; $9 the result of waitframe;
+; $4 title plate; $10..$14 their sprites; $5 the frame number; $6 the
+; sound task, $7 the message window task, $8 the controls task; $9 the result of waitframe;
+; $15 the scenes task;
 ; $20.. positions and sizes.
     call title "Korvex demo"
     call screen 640 480 32 16
@@ -53,6 +54,12 @@
     assign
     push $7
     call spawn "message"                   ; the message window
+    assign
+    push $6
+    call spawn "sound"                     ; music, the chime and the movie
+    assign
+    push $15
+    call spawn "scenes" $0                 ; the background's scenes and transitions
     assign
 
     push $5

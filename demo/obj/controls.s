@@ -236,11 +236,12 @@ unchanged:
     push @loop
     call goto
 
-; $40 = the first argument limited to 0..the second.
+; $40 = the first argument limited to 0..the second. The first arg takes
+; the last argument.
 clamp:
-    push $40
-    call arg
     push $43
+    call arg
+    push $40
     call arg
     push @notlow
     push $40

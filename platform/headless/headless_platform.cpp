@@ -45,6 +45,7 @@ public:
     std::uint32_t milliseconds() override { return static_cast<std::uint32_t>(now_ms_++); }
     // A virtual 1 GHz counter.
     std::uint64_t cycles() override { return now_ms_++ * 1'000'000; }
+    std::uint64_t cyclesPerSecond() const override { return 1'000'000'000; }
     LocalTime localTime() override;
     void sleep(std::uint32_t ms) override { now_ms_ += ms; }
 
@@ -102,6 +103,8 @@ public:
     void setTitle(std::string_view title) override {
         out_ << "title\t" << escapeField(title) << std::endl;
     }
+    void show() override {}
+    void requestRaise() override {}
     void pumpEvents(WindowEvents&) override {}
     bool canWait() const override { return false; }
     bool waitForEvent(std::int32_t) override { return false; }
@@ -144,6 +147,7 @@ public:
         keepPresented(picture, rect, shown_);
     }
     const RgbImage& shown() const override { return shown_; }
+    void setVsync(bool) override {}  // virtual time waits for nothing
 
 private:
     RgbImage shown_;
@@ -154,6 +158,7 @@ private:
 Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     Platform p;
     p.clock = std::make_unique<VirtualClock>();
+    p.measuringClock = std::make_unique<VirtualClock>();
     p.boxes = std::make_unique<ReportedBoxes>(diagnostics);
     p.window = std::make_unique<ReportedWindow>(diagnostics);
     p.presenter = std::make_unique<KeptPresenter>();
@@ -162,6 +167,7 @@ Platform makeHeadlessPlatform(std::ostream& diagnostics) {
     p.pads = std::make_unique<HeadlessPads>();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), diagnostics);
     p.dialogs = std::make_unique<AcceptingDialogs>();
+    p.movieWindow = makeHeadlessMovieWindow();
     return p;
 }
 

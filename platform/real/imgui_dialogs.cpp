@@ -1,6 +1,7 @@
 #include "platform/real/imgui_dialogs.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/real/imgui_layer.h"
@@ -10,11 +11,51 @@ namespace {
 
 constexpr float kButtonWidth = 120.0f;
 constexpr float kGroupPadding = 8.0f;
+constexpr float kListWidth = 280.0f;
+
+// The textures of a dialog's pictures, made again when a picture changes.
+class PictureTextures {
+public:
+    explicit PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~PictureTextures() {
+        for (auto& [control, made] : made_)
+            SDL_DestroyTexture(made.texture);
+    }
+    PictureTextures(const PictureTextures&) = delete;
+    PictureTextures& operator=(const PictureTextures&) = delete;
+
+    SDL_Texture* textureFor(const DialogControl& control) {
+        Made& made = made_[&control];
+        const RgbImage& picture = control.picture;
+        if (made.texture && made.pixels == picture.pixels && made.width == picture.width) {
+            return made.texture;
+        }
+        if (made.texture) SDL_DestroyTexture(made.texture);
+        made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+        if (made.texture) {
+            SDL_UpdateTexture(made.texture, nullptr, picture.pixels.data(), picture.width * 4);
+        }
+        made.pixels = picture.pixels;
+        made.width = picture.width;
+        return made.texture;
+    }
+
+private:
+    struct Made {
+        SDL_Texture* texture = nullptr;
+        std::vector<std::uint32_t> pixels;
+        std::int32_t width = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::map<const DialogControl*, Made> made_;
+};
 
 // Draws one dialog template per frame and reports what the user did.
 class DialogDrawing {
 public:
-    explicit DialogDrawing(DialogTemplate& dialog) : dialog_(dialog) {}
+    DialogDrawing(DialogTemplate& dialog, SDL_Renderer* renderer)
+        : dialog_(dialog), pictures_(renderer) {}
 
     // The button pressed in this frame, if any; changed controls are
     // reported to the template's callback after the frame's controls.
@@ -34,6 +75,11 @@ private:
         for (std::size_t i = 0; i < controls.size(); ++i) {
             DialogControl& control = controls[i];
             if (!control.visible) continue;
+            if (control.kind == ControlKind::page) {
+                i = drawPages(controls, i) - 1;
+                previousWasButton = false;
+                continue;
+            }
             bool isButton = control.kind == ControlKind::button;
             if (isButton && previousWasButton) ImGui::SameLine();
             previousWasButton = isButton;
@@ -61,7 +107,59 @@ private:
                 break;
             case ControlKind::group: drawGroup(control); break;
             case ControlKind::text: ImGui::TextUnformatted(control.text.c_str()); break;
+            case ControlKind::listBox: drawListBox(control); break;
+            case ControlKind::picture:
+                if (SDL_Texture* texture = pictures_.textureFor(control)) {
+                    ImGui::Image(static_cast<ImTextureID>(texture),
+                                 ImVec2(static_cast<float>(control.picture.width),
+                                        static_cast<float>(control.picture.height)));
+                }
+                break;
+            case ControlKind::page: break;  // drawn with its neighbours by drawPages
         }
+    }
+
+    // The pages from `first` on that follow each other, as one row of tabs;
+    // the index after the last of them.
+    std::size_t drawPages(std::vector<DialogControl>& controls, std::size_t first) {
+        std::size_t end = first;
+        while (end < controls.size() && controls[end].kind == ControlKind::page)
+            ++end;
+        if (ImGui::BeginTabBar("pages")) {
+            for (std::size_t i = first; i < end; ++i) {
+                DialogControl& page = controls[i];
+                ImGui::PushID(static_cast<int>(i));
+                if (ImGui::BeginTabItem(page.text.c_str())) {
+                    page.visited = true;
+                    drawList(page.children);
+                    ImGui::EndTabItem();
+                }
+                ImGui::PopID();
+            }
+            ImGui::EndTabBar();
+        }
+        return end;
+    }
+
+    // The selection follows the keyboard's focus as well as the mouse.
+    void drawListBox(DialogControl& list) {
+        float lines = static_cast<float>(std::max(list.visibleItems, 1));
+        ImVec2 size(kListWidth, lines * ImGui::GetTextLineHeightWithSpacing() + 4);
+        if (!ImGui::BeginListBox("##list", size)) return;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            int index = static_cast<int>(i);
+            bool selected = index == list.selected;
+            ImGui::PushID(index);
+            bool chosen = ImGui::Selectable(list.items[i].c_str(), selected);
+            if (selected && scrollToSelection_) ImGui::SetScrollHereY();
+            if ((chosen || (ImGui::IsItemFocused() && !selected)) && !selected) {
+                list.selected = index;
+                changedIds_.push_back(list.id);
+            }
+            ImGui::PopID();
+        }
+        scrollToSelection_ = false;
+        ImGui::EndListBox();
     }
 
     // The default button wears a darker frame, as default buttons do.
@@ -107,14 +205,28 @@ private:
     }
 
     DialogTemplate& dialog_;
+    PictureTextures pictures_;
     std::optional<int> pressed_;
     std::vector<int> changedIds_;
+    bool scrollToSelection_ = true;  // the selected line is in view when the dialog opens
 };
 
 void addTexts(ImGuiLayer& layer, const std::vector<DialogControl>& controls) {
     for (const DialogControl& control : controls) {
         layer.addGlyphs(control.text);
+        for (const std::string& item : control.items)
+            layer.addGlyphs(item);
         addTexts(layer, control.children);
+    }
+}
+
+// The first page is shown when the dialog opens.
+void markFirstPage(std::vector<DialogControl>& controls) {
+    for (DialogControl& control : controls) {
+        if (control.kind == ControlKind::page) {
+            control.visited = true;
+            return;
+        }
     }
 }
 
@@ -140,7 +252,8 @@ private:
         ImGuiLayer layer(window, renderer);
         layer.setMinimumLayoutSize(ImVec2(2048, 2048));
         addTexts(layer, dialog.controls);
-        DialogDrawing drawing(dialog);
+        markFirstPage(dialog.controls);
+        DialogDrawing drawing(dialog, renderer);
         int frames = 0;
         auto frame = [&](const ModalFrame& keys) -> std::optional<int> {
             addTexts(layer, dialog.controls);
@@ -151,8 +264,9 @@ private:
             std::optional<int> answer = drawing.draw();
             fitWindow(window, ImGui::GetWindowSize(), ++frames);
             ImGui::End();
-            if (keys.enterPressed) return dialog.defaultButton;
-            if (keys.escapePressed) return dialog.cancelButton;
+            if (keys.enterPressed) answer = dialog.defaultButton;
+            if (keys.escapePressed) answer = dialog.cancelButton;
+            if (answer && dialog.pressed && !dialog.pressed(dialog, *answer)) return std::nullopt;
             return answer;
         };
         return runModal(layer, dialog.cancelButton, frame);

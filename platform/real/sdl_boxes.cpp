@@ -8,6 +8,20 @@
 namespace korvex::platform {
 namespace {
 
+// SDL's boxes draw a tab as a box; the texts' tabs indent, so they become
+// four spaces.
+std::string expandTabs(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\t') {
+            out += "    ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class SdlBoxes final : public MessageBoxes {
 public:
     explicit SdlBoxes(std::shared_ptr<SdlVideo> video) : video_(std::move(video)) {}
@@ -34,7 +48,7 @@ public:
         }
         data.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        std::string captionText(caption), bodyText(text);
+        std::string captionText(caption), bodyText = expandTabs(text);
         SDL_MessageBoxData box{};
         box.flags = kind == BoxKind::warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
         // Centred on the display (SDL places child boxes off the parent),

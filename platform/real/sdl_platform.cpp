@@ -13,6 +13,7 @@
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/platform.h"
 #include "platform/real/imgui_dialogs.h"
+#include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
 #include "platform/real/sdl_real.h"
 
@@ -33,7 +34,24 @@ bool isAltF4(const SDL_KeyboardEvent& key) {
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
-        : video_(std::move(video)), buttons_(std::move(buttons)) {}
+        : video_(std::move(video)),
+          buttons_(std::move(buttons)),
+          raiseEvent_(SDL_RegisterEvents(1)) {}
+
+    void show() override {
+        if (destroyed_) return;
+        SDL_ShowWindow(video_->window());
+        SDL_RaiseWindow(video_->window());  // the new main window is given the focus
+        video_->repaint();
+    }
+
+    // SDL_PushEvent is the one SDL call made for any thread.
+    void requestRaise() override {
+        if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = raiseEvent_;
+        SDL_PushEvent(&event);
+    }
 
     void setTitle(std::string_view title) override {
         if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
@@ -41,8 +59,9 @@ public:
 
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
-        while (!destroyed_ && SDL_PollEvent(&event))
-            dispatch(event, receiver);
+        while (!destroyed_ && SDL_PollEvent(&event)) {
+            if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
+        }
     }
 
     bool canWait() const override { return true; }
@@ -102,7 +121,10 @@ public:
     }
     void restoreDisplayMode() override {}
 
-    void setMenu(const MenuBar& menu) override { menu_ = menu; }
+    void setMenu(const MenuBar& menu) override {
+        video_->menuBar().setMenu(menu);
+        if (!destroyed_) video_->repaint();
+    }
     std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
     void setMenuBarShown(bool shown) override {
         video_->setMenuBarShown(shown);
@@ -153,6 +175,13 @@ private:
     }
 
     void dispatch(const SDL_Event& event, WindowEvents& receiver) {
+        if (event.type == raiseEvent_) {
+            if (!(SDL_GetWindowFlags(video_->window()) & SDL_WINDOW_HIDDEN)) {
+                SDL_RestoreWindow(video_->window());
+                SDL_RaiseWindow(video_->window());
+            }
+            return;
+        }
         switch (event.type) {
             case SDL_QUIT: receiver.endRequested(); break;
             case SDL_WINDOWEVENT: dispatchWindowEvent(event.window, receiver); break;
@@ -185,8 +214,8 @@ private:
 
     std::shared_ptr<SdlVideo> video_;
     std::shared_ptr<DispatchedState> buttons_;
-    MenuBar menu_;
     bool destroyed_ = false;
+    Uint32 raiseEvent_;  // a second copy's request to come to the front
 };
 
 class SdlPresenter final : public Presenter {
@@ -198,6 +227,7 @@ public:
         video_->show(shown_, rect);
     }
     const RgbImage& shown() const override { return shown_; }
+    void setVsync(bool wait) override { video_->setVsync(wait); }
 
 private:
     std::shared_ptr<SdlVideo> video_;
@@ -215,6 +245,10 @@ bool initVideo(std::string& error) {
     }
     // Closing the window asks first: it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The software renderer draws into the window's own framebuffer (shared
+    // memory with the X server), not through an OpenGL texture: on a
+    // display without a graphics card that would rasterise in software twice.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -239,25 +273,27 @@ std::int32_t desktopBitsPerPixel() {
 
 std::optional<Platform> makeRealPlatform(std::string& error) {
     if (!initVideo(error)) return std::nullopt;
+    // Resizable so that window managers offer to maximise it (which
+    // switches to full screen); any other size is undone at once.
     SDL_Window* window =
-        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+        SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                         480 + kMenuBarHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window, nullptr);
+    auto video = std::make_shared<SdlVideo>(window);
     if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    video->repaint();
-    SDL_RaiseWindow(window);  // the new main window is given the focus
     SDL_StartTextInput();
 
     auto buttons = std::make_shared<DispatchedState>();
     Platform p;
     p.clock = makeSystemClock();
+    p.measuringClock = makeSystemClock();
     p.boxes = makeSdlBoxes(video);
     p.window = std::make_unique<SdlWindow>(video, buttons);
     p.presenter = std::make_unique<SdlPresenter>(video);
@@ -266,6 +302,9 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.pads = makeSdlGamePads();
     p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
     p.dialogs = makeImGuiDialogs();
+    p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    p.audio = makeSdlAudioDevice();
+    p.movieWindow = makeSdlMovieWindow();
     return p;
 }
 

@@ -4,11 +4,19 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <thread>
+
 #include "platform/picture_placement.h"
+#include "platform/real/imgui_layer.h"
+#include "platform/real/menu_bar_view.h"
 
 namespace korvex::platform {
 
+SdlVideo::SdlVideo(SDL_Window* window)
+    : window_(window), renderer_(nullptr), menuBar_(std::make_unique<MenuBarView>(*this)) {}
+
 SdlVideo::~SdlVideo() {
+    layer_.reset();
     dropTexture();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -22,6 +30,7 @@ void SdlVideo::dropTexture() {
 
 bool SdlVideo::useAcceleratedRenderer(bool accelerated) {
     if (accelerated == accelerated_ && renderer_) return true;
+    layer_.reset();
     dropTexture();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
@@ -81,10 +90,30 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     } else {
         SDL_SetWindowFullscreen(window_, 0);
     }
+    // A maximised window (the way into full screen) takes its own size again.
+    if (!fullScreen && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_RestoreWindow(window_);
+    }
     repaint();
 }
 
+void SdlVideo::waitForRetrace() {
+    SDL_DisplayMode mode;
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                 ? mode.refresh_rate
+                 : 60;
+    auto period = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / hz;
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextRetrace_) {
+        std::this_thread::sleep_until(nextRetrace_);
+        nextRetrace_ += period;
+    } else {
+        nextRetrace_ = now + period;  // late, or the first picture: from now on
+    }
+}
+
 void SdlVideo::show(const RgbImage& kept, PixelRect rect) {
+    if (vsync_ && !accelerated_) waitForRetrace();
     if (!texture_ || textureWidth_ != kept.width || textureHeight_ != kept.height) {
         dropTexture();
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -107,7 +136,7 @@ PixelRect SdlVideo::picturePlace() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     return placePicture(width, height, textureWidth_, textureHeight_, fullScreen_,
-                        fullScreen_ ? 0 : menuBarHeight_);
+                        fullScreen_ ? 0 : menuBarHeight());
 }
 
 void SdlVideo::repaint() {
@@ -118,8 +147,13 @@ void SdlVideo::repaint() {
         SDL_Rect place{p.x, p.y, p.width, p.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
     }
-    if (drawMenuBar && (!fullScreen_ || menuBarShown_)) drawMenuBar();
+    if (!fullScreen_ || menuBarShown_) menuBar_->draw(layer());
     SDL_RenderPresent(renderer_);
+}
+
+ImGuiLayer& SdlVideo::layer() {
+    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+    return *layer_;
 }
 
 void SdlVideo::loseTextures() {

@@ -6,15 +6,20 @@
 // devices and the message boxes; released with the last of them.
 #include <SDL2/SDL.h>
 
-#include <functional>
+#include <chrono>
+#include <memory>
 
+#include "platform/menu.h"
 #include "platform/presenter.h"
 
 namespace korvex::platform {
 
+class ImGuiLayer;
+class MenuBarView;
+
 class SdlVideo {
 public:
-    SdlVideo(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    explicit SdlVideo(SDL_Window* window);
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
@@ -35,12 +40,10 @@ public:
     bool fullScreen() const { return fullScreen_; }
     void setMenuBarShown(bool shown) { menuBarShown_ = shown; }
     bool menuBarShown() const { return menuBarShown_; }
-    // The menu bar's height in window mode, 0 while the window has none.
-    std::int32_t menuBarHeight() const { return menuBarHeight_; }
-    void setMenuBarHeight(std::int32_t height) { menuBarHeight_ = height; }
-    // Draws the menu bar (and open menus) over the client area at every
-    // repaint; empty while there is none.
-    std::function<void()> drawMenuBar;
+    std::int32_t menuBarHeight() const { return kMenuBarHeight; }
+    // The menu bar, drawn over the top of the client area at every repaint
+    // (in full screen only while it is shown).
+    MenuBarView& menuBar() { return *menuBar_; }
 
     // Uploads a rectangle of a kept picture and repaints the client area.
     void show(const RgbImage& kept, PixelRect rect);
@@ -59,6 +62,11 @@ public:
 
 private:
     void dropTexture();
+    // The software renderer's stand-in for a synchronised present: waits
+    // until one refresh period after the last picture.
+    void waitForRetrace();
+    // The menu bar's drawing layer over the current renderer.
+    ImGuiLayer& layer();
     bool windowManagerDoesFullScreen() const;
 
     SDL_Window* window_;
@@ -70,8 +78,10 @@ private:
     bool fullScreen_ = false;
     bool ownFullScreen_ = false;  // covering the display ourselves: no window manager does it
     bool menuBarShown_ = false;
-    std::int32_t menuBarHeight_ = 0;
     bool texturesLost_ = false;
+    std::chrono::steady_clock::time_point nextRetrace_{};
+    std::unique_ptr<MenuBarView> menuBar_;
+    std::unique_ptr<ImGuiLayer> layer_;  // made again with every new renderer
 };
 
 }  // namespace korvex::platform

@@ -40,6 +40,7 @@ TEST_F(ScreenModes, DirectDrawStartsWithTheNormalLevelAndPresentsByBlitInAWindow
     EXPECT_EQ(started.surfaces.calls[2], "normal");
     // The screen builtin takes screenDepth and makes the surfaces at once.
     started.graphics.screenDepth = 24;
+    started.display.state.startScreenMode = kModeWindow;
     started.game.writeScript("autoexec", "call screen 64 48 8 4\ncall end\n");
     ASSERT_TRUE(startRootTask(started.engine, "autoexec"));
     while (runTurn(started.engine)) {
@@ -54,6 +55,31 @@ TEST_F(ScreenModes, DirectDrawStartsWithTheNormalLevelAndPresentsByBlitInAWindow
     EXPECT_GE(started.surfaces.count("blit"), 1);
     EXPECT_EQ(started.surfaces.count("flip"), 0);
     EXPECT_EQ(started.shown().width, 64);
+}
+
+TEST_F(ScreenModes, TheStartingModeFollowsTheDeviceAndTheColourDepth) {
+    struct Case {
+        std::int32_t ddMode, chosen, colorDepth, started;
+    } cases[] = {
+        {1, kModeUnset, 32, kModeFullScreen},   // the accelerated device: full screen...
+        {1, kModeWindow, 24, kModeFullScreen},  // ...also at a depth the desktop has not
+        {1, kModeWindow, 32, kModeWindow},      // the window at the desktop's depth
+        {0, kModeUnset, 24, kModeWindow},       // plain memory: the window
+        {0, kModeFullScreen, 24, kModeFullScreen},
+        {-1, kModeUnset, 16, kModeWindow},  // no DirectX at all
+    };
+    for (const Case& c : cases) {
+        TestDisplay d(0);
+        d.display.state.displayDevice = kDeviceNone;
+        d.display.state.screenMode = kModeUnset;
+        d.display.state.ddMode = c.ddMode;
+        d.display.state.startScreenMode = c.chosen;
+        d.display.state.ddColorDepth = c.colorDepth;
+        startDisplay(d.display);
+        EXPECT_EQ(d.display.state.startScreenMode, c.started) << c.ddMode << " " << c.chosen;
+        EXPECT_EQ(d.display.state.screenMode, kModeWindow);  // until the first screen
+        EXPECT_EQ(usesDirectDraw(d.display.state), c.ddMode > 0);
+    }
 }
 
 TEST_F(ScreenModes, DirectDrawThatCannotStartLeavesTheDisplayOnGdiForGood) {

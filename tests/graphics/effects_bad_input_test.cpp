@@ -76,6 +76,13 @@ const Effect kEffects[] = {
      [](EffectScene& s, const Args& a) {
          stretch(s.g, s.f(0), a[0], a[1], a[2], a[3], s.f(1), a[4], a[5], a[6], a[7]);
      }},
+    // A source width of 0 keeps every destination pixel on source column sx,
+    // however wide the destination is.
+    {"stretch_from_one_column",
+     {1, 1, kMax, 6, 0, 0, 0, 3},
+     [](EffectScene& s, const Args& a) {
+         stretch(s.g, s.f(0), a[0], a[1], a[2], a[3], s.f(1), a[4], a[5], a[6], a[7]);
+     }},
     {"mosaic",
      {1, 1, 0, 0, 8, 5, 3, 0},
      [](EffectScene& s, const Args& a) {

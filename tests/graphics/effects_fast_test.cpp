@@ -11,6 +11,7 @@
 
 #include "graphics/effect_kernels.h"
 #include "graphics/filters.h"
+#include "graphics/pixels.h"
 #include "graphics/transitions.h"
 #include "support/effect_scene.h"
 #include "support/effects_reference.h"
@@ -264,47 +265,129 @@ TEST(EffectsMatchReference, BlurAlphaCopyAndMosaic) {
 }
 
 TEST(EffectsMatchReference, StretchDisplaceAndSubpixelCopy) {
-    Dice dice(16);
-    for (int trial = 0; trial < kTrials; ++trial) {
-        SceneSpec spec = randomScene(dice, 3, nullptr);
-        if (dice.chance(40)) spec.frames[1].depth = 24, spec.frames[1].layout565 = false;
-        Roles r = randomRoles(dice, 2);
-        const FrameSpec& d = spec.frames[static_cast<std::size_t>(r.to)];
-        auto [dx, dy] = randomStart(dice, d);
-        auto [sx, sy] = randomStart(dice, spec.frames[0]);
-        auto [mx, my] = randomStart(dice, spec.frames[1]);
-        std::int32_t w = randomLength(dice, d.width), h = randomLength(dice, d.height);
-        std::int32_t sw = dice.in(-90, 90), sh = dice.in(-20, 20);
-        std::int32_t dw = dice.in(-90, 90), dh = dice.in(-20, 20);
-        std::int32_t strength = dice.in(-80, 80);
-        double fx = sx + dice.in(0, 4) / 4.0, fy = sy + dice.in(0, 4) / 4.0;
-        double gamma = dice.chance(30) ? 1.0 : dice.in(3, 30) / 10.0;
-        std::string what =
-            describe(spec, trial, {r.to, dx, dy, sx, sy, mx, my, w, h, sw, sh, dw, dh, strength});
-        auto stretchRun = [=](auto fn) {
-            return [=](EffectScene& s) {
-                fn(s.g, s.f(r.to), dx, dy, dw, dh, s.f(r.from[0]), sx, sy, sw, sh);
+    forEachKernelSet([](const EffectKernels* kernels) {
+        Dice dice(16);
+        for (int trial = 0; trial < kTrials; ++trial) {
+            SceneSpec spec = randomScene(dice, 3, kernels);
+            if (dice.chance(40)) spec.frames[1].depth = 24, spec.frames[1].layout565 = false;
+            Roles r = randomRoles(dice, 2);
+            const FrameSpec& d = spec.frames[static_cast<std::size_t>(r.to)];
+            auto [dx, dy] = randomStart(dice, d);
+            auto [sx, sy] = randomStart(dice, spec.frames[0]);
+            auto [mx, my] = randomStart(dice, spec.frames[1]);
+            std::int32_t w = randomLength(dice, d.width), h = randomLength(dice, d.height);
+            std::int32_t sw = dice.in(-90, 90), sh = dice.in(-20, 20);
+            std::int32_t dw = dice.in(-90, 90), dh = dice.in(-20, 20);
+            std::int32_t strength = dice.in(-80, 80);
+            double fx = sx + dice.in(0, 4) / 4.0, fy = sy + dice.in(0, 4) / 4.0;
+            double gamma = dice.chance(30) ? 1.0 : dice.in(3, 30) / 10.0;
+            std::string what = describe(
+                spec, trial, {r.to, dx, dy, sx, sy, mx, my, w, h, sw, sh, dw, dh, strength});
+            auto stretchRun = [=](auto fn) {
+                return [=](EffectScene& s) {
+                    fn(s.g, s.f(r.to), dx, dy, dw, dh, s.f(r.from[0]), sx, sy, sw, sh);
+                };
             };
-        };
-        expectSameAsReference(spec, r.to, stretchRun(stretch), stretchRun(reference::stretch),
-                              "stretch " + what);
-        auto displaceRun = [=](auto fn) {
-            return [=](EffectScene& s) {
-                fn(s.g, s.f(r.to), dx, dy, s.f(r.from[0]), sx, sy, s.f(r.from[1]), mx, my, w, h,
-                   strength);
+            expectSameAsReference(spec, r.to, stretchRun(stretch), stretchRun(reference::stretch),
+                                  "stretch " + what);
+            auto displaceRun = [=](auto fn) {
+                return [=](EffectScene& s) {
+                    fn(s.g, s.f(r.to), dx, dy, s.f(r.from[0]), sx, sy, s.f(r.from[1]), mx, my, w, h,
+                       strength);
+                };
             };
-        };
-        expectSameAsReference(spec, r.to, displaceRun(displace), displaceRun(reference::displace),
-                              "displace " + what);
-        auto subpixelRun = [=](auto fn) {
-            return [=](EffectScene& s) {
-                fn(s.g, s.f(r.to), dx, dy, s.f(r.from[0]), fx, fy, w, h, gamma);
+            expectSameAsReference(spec, r.to, displaceRun(displace),
+                                  displaceRun(reference::displace), "displace " + what);
+            auto subpixelRun = [=](auto fn) {
+                return [=](EffectScene& s) {
+                    fn(s.g, s.f(r.to), dx, dy, s.f(r.from[0]), fx, fy, w, h, gamma);
+                };
             };
-        };
-        expectSameAsReference(
-            spec, r.to, subpixelRun(subpixelCopy), subpixelRun(reference::subpixelCopy),
-            "subpixelcopy " + what + " at " + std::to_string(fx) + "," + std::to_string(fy));
-    }
+            expectSameAsReference(
+                spec, r.to, subpixelRun(subpixelCopy), subpixelRun(reference::subpixelCopy),
+                "subpixelcopy " + what + " at " + std::to_string(fx) + "," + std::to_string(fy));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+// The ripple's circle and the blur's running sums over long rows and many
+// rows, where the small random frames do not reach.
+TEST(EffectsMatchReference, RippleAndBlurOnLargeFrames) {
+    forEachKernelSet([](const EffectKernels* kernels) {
+        for (std::int32_t depth : {16, 32}) {
+            SceneSpec spec;
+            spec.kernels = kernels;
+            spec.frames = {{226, 139, depth}, {226, 139, depth}, {226, 139, depth}};
+            struct Ripple {
+                std::int32_t wavelength, band, position;
+            };
+            for (const Ripple& r : {Ripple{24, 64, 200}, Ripple{7, 300, 90}, Ripple{1, 1, 30000}}) {
+                auto run = [=](auto fn) {
+                    return [=](EffectScene& s) {
+                        fn(s.g, s.f(2), 0, 0, s.f(0), 0, 0, s.f(1), 0, 0, 226, 139, r.wavelength,
+                           r.band, r.position);
+                    };
+                };
+                expectSameAsReference(spec, 2, run(ripple), run(reference::ripple),
+                                      "ripple " + std::to_string(depth));
+            }
+            auto run = [=](auto fn) {
+                return [=](EffectScene& s) { fn(s.g, s.f(2), 3, 1, s.f(0), 0, 2, 220, 135); };
+            };
+            expectSameAsReference(spec, 2, run(blur), run(reference::blur),
+                                  "blur " + std::to_string(depth));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+// A frame drawn into itself one pixel further on reads, at every pixel, the
+// pixel it has just written: the row smears. Every set of row loops must
+// keep that order, the vector ones included.
+TEST(EffectsMatchReference, FramesDrawnIntoThemselvesReadWhatTheyJustWrote) {
+    forEachKernelSet([](const EffectKernels* kernels) {
+        for (std::int32_t depth : {16, 32}) {
+            SceneSpec spec;
+            spec.kernels = kernels;
+            spec.frames = {{70, 6, depth}, {70, 6, 8}};
+            auto map = [](EffectScene& s) {
+                fill(s.g, s.f(1), 0, 0, 70, 6, 0x87);  // one pixel to the left at strength 16
+            };
+            auto displaceRun = [=](auto fn) {
+                return [=](EffectScene& s) {
+                    map(s);
+                    fn(s.g, s.f(0), 1, 0, s.f(0), 1, 0, s.f(1), 0, 0, 69, 6, 16);
+                };
+            };
+            expectSameAsReference(spec, 0, displaceRun(displace), displaceRun(reference::displace),
+                                  "displace " + std::to_string(depth));
+            auto dissolveRun = [=](auto fn) {
+                return [=](EffectScene& s) { fn(s.g, s.f(0), 1, 0, s.f(0), 0, 0, 69, 6, 0, 256); };
+            };
+            expectSameAsReference(spec, 0, dissolveRun(dissolveCopy),
+                                  dissolveRun(reference::dissolveCopy),
+                                  "dissolvecopy " + std::to_string(depth));
+            auto crossfadeRun = [=](auto fn) {
+                return [=](EffectScene& s) {
+                    fn(s.g, s.f(0), 1, 0, s.f(0), 0, 0, s.f(0), 0, 0, 69, 6, 100);
+                };
+            };
+            expectSameAsReference(spec, 0, crossfadeRun(crossfade),
+                                  crossfadeRun(reference::crossfade),
+                                  "crossfade " + std::to_string(depth));
+        }
+    });
 }
 
 }  // namespace

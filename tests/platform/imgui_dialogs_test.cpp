@@ -64,7 +64,8 @@ protected:
         std::thread driver([&] {
             unsigned long window = xvfb_->findWindow("^テストの設定$");
             EXPECT_NE(window, 0u);
-            std::this_thread::sleep_for(300ms);  // the first frames are drawn
+            EXPECT_TRUE(xvfb_->waitViewable(window));  // it is made hidden, then sized
+            std::this_thread::sleep_for(300ms);        // the first frames are drawn
             drive(window);
         });
         int answer = makeImGuiDialogs()->run(dialog);

@@ -1,7 +1,10 @@
-// Saves survive kill -9: a game rewrites two save files and a data file in a
-// loop, carrying a generation number on from run to run, and is killed with
-// SIGKILL at random moments. After every kill each file must hold one
-// generation's complete content, never older than what was seen before.
+// Saves survive kill -9: a registered game rewrites two save files and a
+// data file in a loop, carrying a generation number on from run to run, and
+// is killed with SIGKILL at random moments. After every kill each file must
+// hold one generation's complete content, never older than what was seen
+// before, and the settings file must be the one the last clean run wrote,
+// with or without the running marker over its start. After one more clean
+// run the folders hold nothing but these files.
 //
 // KORVEX_KILLS sets the number of kills (20 unless set; CI's long form sets
 // a few hundred).
@@ -22,6 +25,7 @@
 
 #include "platform/game_folder.h"
 #include "script/save_encoding.h"
+#include "shell/settings_file.h"
 #include "support/test_game.h"
 
 namespace korvex {
@@ -122,9 +126,11 @@ public:
         fs::create_directories(game_.root() / "data");
     }
 
-    pid_t start(const std::vector<std::string>& extra = {}) const {
-        std::vector<std::string> args = {KORVEX_BINARY_DIR "/korvex", "--headless"};
-        args.insert(args.end(), extra.begin(), extra.end());
+    // Starts korvex with `options` and the game folder; the test's own user
+    // folders hold the registry and the lock.
+    pid_t start(const std::vector<std::string>& options) const {
+        std::vector<std::string> args = {KORVEX_BINARY_DIR "/korvex"};
+        args.insert(args.end(), options.begin(), options.end());
         args.push_back(game_.root().string());
         std::vector<char*> argv;
         for (const std::string& a : args)
@@ -140,15 +146,63 @@ public:
         return error == 0 ? pid : -1;
     }
 
+    pid_t play() const { return start({"--headless"}); }
+
+    // Plays until `turns` have passed; false (with a failure) unless it ends so.
+    bool playCleanly(int turns) const {
+        pid_t pid = start({"--headless", "--max-turns", std::to_string(turns)});
+        int status = 0;
+        if (pid <= 0 || waitpid(pid, &status, 0) != pid) return false;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    }
+
+    // The settings file as a clean exit leaves it: the clean-exit line, the
+    // version and 15 more lines, the last (the font) without a line end.
+    // Kept as what later kills may show.
+    bool takeCleanSettings() {
+        std::optional<Bytes> bytes = platform::readWholeFile(settingsPath());
+        if (!bytes) {
+            ADD_FAILURE() << "no settings file after a clean run";
+            return false;
+        }
+        std::string text(bytes->begin(), bytes->end());
+        std::size_t lineEnds = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 2))
+            ++lineEnds;
+        bool complete = !text.starts_with("!") && lineEnds == 16 &&
+                        text.find("\r\n001...") != std::string::npos;
+        if (!complete) {
+            ADD_FAILURE() << "the settings file is not complete after a clean run:\n" << text;
+            return false;
+        }
+        cleanSettings_ = text;
+        return true;
+    }
+
     // Checks every file that exists; false (with a failure) on a damaged or
     // older one. Counts the files checked.
     bool check(const char* when) {
+        std::optional<Bytes> settings = platform::readWholeFile(settingsPath());
+        if (!settings) {
+            ADD_FAILURE() << "the settings file vanished " << when;
+            return false;
+        }
+        std::string text(settings->begin(), settings->end());
+        std::string marked =
+            std::string(runningLine()) + cleanSettings_.substr(runningLine().size());
+        ++filesChecked;
+        if (text != cleanSettings_ && text != marked) {
+            ADD_FAILURE() << "the settings file changed " << when;
+            return false;
+        }
         for (const GameFile& file : kFiles) {
             std::optional<Bytes> bytes = platform::readWholeFile(game_.root() / file.path);
             if (!bytes) {
-                if (seen_[file.path] > 0) ADD_FAILURE() << file.path << " vanished " << when;
-                if (seen_[file.path] > 0) return false;
-                continue;
+                if (seen_[file.path] == 0) continue;  // not written yet
+                ADD_FAILURE() << file.path << " vanished " << when;
+                return false;
             }
             Bytes content = *bytes;
             if (file.encoded) {
@@ -177,10 +231,12 @@ public:
     }
 
     std::int32_t generation() { return seen_["save/a.sav"]; }
+    fs::path settingsPath() const { return game_.root() / "save/Halvoran.cfg"; }
     int filesChecked = 0;
 
 private:
     testing::TempGame game_;
+    std::string cleanSettings_;
     std::map<std::string, std::int32_t> seen_;
 };
 
@@ -198,17 +254,26 @@ void killAndWait(pid_t pid) {
 
 TEST(SaveCrashSafety, EveryFileIsOldOrNewAfterAKill) {
     KilledGame game;
+    // Registered, the game keeps a settings file; a first clean run makes it.
+    pid_t registration = game.start({"--register"});
+    ASSERT_GT(registration, 0);
+    ASSERT_EQ(waitpid(registration, nullptr, 0), registration);
+    ASSERT_TRUE(game.playCleanly(5));
+    ASSERT_TRUE(game.takeCleanSettings());
+    ASSERT_TRUE(game.check("after the first run"));
+
     // How long a run takes to write a few generations: the kills fall
     // anywhere from before the first write to well after it.
     Clock::time_point begin = Clock::now();
-    pid_t first = game.start();
+    pid_t first = game.play();
     ASSERT_GT(first, 0);
-    while (game.generation() < 3 && Clock::now() - begin < std::chrono::seconds(10)) {
+    std::int32_t before = game.generation();
+    while (game.generation() < before + 3 && Clock::now() - begin < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(game.check("while it runs"));
     }
     killAndWait(first);
-    ASSERT_GE(game.generation(), 3) << "the game wrote nothing";
+    ASSERT_GE(game.generation(), before + 3) << "the game wrote nothing";
     auto window = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin) * 2;
 
     std::mt19937 random(std::random_device{}());
@@ -216,25 +281,25 @@ TEST(SaveCrashSafety, EveryFileIsOldOrNewAfterAKill) {
     const int kills = killCount();
     std::size_t mostLeftOver = 0;
     for (int k = 0; k < kills; ++k) {
-        pid_t pid = game.start();
+        pid_t pid = game.play();
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         killAndWait(pid);
         ASSERT_TRUE(game.check(("after kill " + std::to_string(k + 1)).c_str()));
-        mostLeftOver = std::max(mostLeftOver, game.entriesIn("save") - 2);
+        mostLeftOver = std::max(mostLeftOver, game.entriesIn("save") + game.entriesIn("data") - 4);
     }
-    std::int32_t beforeCleanRun = game.generation();
 
-    // A clean run writes on from where the killed ones stopped.
-    pid_t clean = game.start({"--max-turns", "20"});
-    int status = 0;
-    ASSERT_EQ(waitpid(clean, &status, 0), clean);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    // A clean run removes what the killed ones left and writes on.
+    std::int32_t beforeCleanRun = game.generation();
+    ASSERT_TRUE(game.playCleanly(20));
+    ASSERT_TRUE(game.takeCleanSettings());
     ASSERT_TRUE(game.check("after the clean run"));
     EXPECT_GT(game.generation(), beforeCleanRun);
+    EXPECT_EQ(game.entriesIn("save"), 3u) << "only the saves and the settings are left";
+    EXPECT_EQ(game.entriesIn("data"), 1u);
     std::cout << kills << " kills, " << game.filesChecked << " files checked, generation "
               << game.generation() << ", at most " << mostLeftOver
-              << " temporary files left by kills, kills within " << window.count() / 1000
+              << " temporary files left at once, kills within " << window.count() / 1000
               << " ms of the start\n";
 }
 

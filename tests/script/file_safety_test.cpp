@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/game_folder.h"
+#include "platform/text_encoding.h"
 #include "script/game_files.h"
 #include "script/save_encoding.h"
 #include "support/private_mounts.h"
@@ -166,6 +167,26 @@ TEST_F(FileSafety, UnusualNamesThatStayInsideWork) {
     }
     EXPECT_TRUE(fs::exists(at("save/表.sav")));
     EXPECT_TRUE(fs::exists(at("save/能/表ソ.sav")));
+}
+
+// A disc image mounted without character conversion shows the game's own
+// Shift-JIS bytes as names; scripts and data are found there all the same.
+TEST_F(FileSafety, FilesNamedInShiftJisOnDiskAreFound) {
+    parent_.writeFile("game/data/" + platform::sjis("表ソ.dat"), "table");
+    parent_.writeFile("game/obj/" + platform::sjis("能.o"),
+                      testing::assembleOrFail("call title \"spawned\"\ncall end"));
+    Lines lines = run(R"(
+        push $9
+        call fopen "表ソ.dat" 0
+        assign
+        call fread $9 $1 10
+        call title "{$1}"
+        push $2
+        call spawn "能"
+        assign
+        call wait 10
+    )");
+    EXPECT_EQ(lines, (Lines{"title\ttable", "title\tspawned"}));
 }
 
 // A hard link cannot be told from a file by its path. Saving replaces the

@@ -172,7 +172,6 @@ TEST(TimeDifference, WrapsLikeTheClock) {
     EXPECT_EQ(timeDiff(INT32_MIN + 5, 0x7FFFFFFF), 6);
 }
 
-
 // A host whose waits can be watched: each records its deadline and says it
 // slept; pumps are counted.
 class WaitingHost final : public testing::FakeHost {

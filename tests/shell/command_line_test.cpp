@@ -30,6 +30,34 @@ TEST(CommandLine, ScreenshotOptions) {
     EXPECT_TRUE(parseCommandLine({}).finalScreenshot.empty());
 }
 
+TEST(CommandLine, QuotesGroupTheGamesTokens) {
+    // A launcher's whole command line in one argument: a quoted folder with
+    // a blank, then -cd joined to its file.
+    CommandLine line = parseCommandLine({"\"C:/My Games/Halvoran\" -cdsave\\x.txt"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.gameFolder, "C:/My Games/Halvoran");
+    EXPECT_EQ(line.discProbe, "save\\x.txt");
+    // Quotes may stand inside a token; an argument without one stays whole.
+    EXPECT_EQ(parseCommandLine({"a\"b c\"d"}).gameFolder, "ab cd");
+    EXPECT_EQ(parseCommandLine({"my game"}).gameFolder, "my game");
+    // A token is at most 259 bytes.
+    EXPECT_EQ(parseCommandLine({std::string(300, 'g')}).gameFolder, std::string(259, 'g'));
+}
+
+TEST(CommandLine, DiscAndRegistration) {
+    CommandLine line = parseCommandLine({"--disc", "/media/cd", "game"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.discRoot, std::filesystem::path("/media/cd"));
+    EXPECT_FALSE(parseCommandLine({}).discRoot);
+
+    line = parseCommandLine({"--register", "game", "--inst-mode", "1"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.registerFolder, std::filesystem::path("game"));
+    EXPECT_EQ(line.instMode, 1);
+    EXPECT_EQ(parseCommandLine({"--register", "g"}).instMode, 3);
+    EXPECT_TRUE(parseCommandLine({"--unregister"}).unregister);
+}
+
 TEST(CommandLine, MenuCommandsInOrder) {
     CommandLine line = parseCommandLine({"--menu", "40004,40027", "--menu", "40002"});
     EXPECT_TRUE(line.error.empty());
@@ -37,7 +65,13 @@ TEST(CommandLine, MenuCommandsInOrder) {
 }
 
 TEST(CommandLine, Errors) {
-    for (auto args : std::vector<std::vector<std::string>>{{"--menu"},
+    for (auto args : std::vector<std::vector<std::string>>{{"--disc"},
+                                                           {"--register"},
+                                                           {"--register", "g", "--inst-mode", "12"},
+                                                           {"--register", "g", "--inst-mode", "-1"},
+                                                           {"--inst-mode", "2"},
+                                                           {"--register", "g", "--unregister"},
+                                                           {"--menu"},
                                                            {"--menu", "40004,"},
                                                            {"--menu", "x"},
                                                            {"--menu", "99999"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <sstream>
@@ -88,6 +89,7 @@ public:
         return last_;
     }
     std::uint64_t cycles() override { return std::uint64_t{last_} * 3; }
+    std::uint64_t cyclesPerSecond() const override { return 3000; }
     platform::LocalTime localTime() override { return {}; }
     void sleep(std::uint32_t ms) override { last_ += ms; }
 
@@ -145,24 +147,54 @@ TEST(CpuTypes, EveryNameAndMenuItemIsShiftJis) {
     EXPECT_EQ(kCpuTypes[10].menuId, 40053);
 }
 
-// Start-up runs detection and hands the clock source to the game clock;
-// cpuclock answers the measured rate.
-TEST(CpuClock, RuntimeDetectsAtStartUpAndCpuClockAnswersTheRate) {
+// The game clock takes the counter at its own rate at once; the processor
+// clock is measured beside the game on a clock of its own, so the game's
+// virtual time is not spent on it, and cpuclock answers the measured rate.
+TEST(CpuClock, MeasuredBesideTheGameAndAnsweredByCpuclock) {
     testing::TempGame game;
     game.writeScript("autoexec", R"(
         push $0
+        call time
+        assign
+        push $1
         call cpuclock
         assign
-        call title "{$0}"
+        call title "{$0} {$1}"
         call end
     )");
     testing::TestRuntime test(game.root());
-    const CpuInfo& cpu = test.runtime().cpu();
-    EXPECT_EQ(test.runtime().clock().useCycleCounter, cpu.hasTsc);
-    EXPECT_EQ(test.runtime().clock().cpuClockHz, cpu.cpuClockHz);
+    EXPECT_EQ(test.runtime().clock().useCycleCounter, test.runtime().cpu().hasTsc);
     test.run(1000);
-    EXPECT_EQ(testing::titles(test.lines()),
-              std::vector<std::string>{std::to_string(cpu.cpuClockHz)});
+    std::vector<std::string> titles = testing::titles(test.lines());
+    ASSERT_EQ(titles.size(), 1u);
+    int time = std::stoi(titles[0]);
+    EXPECT_LT(time, 100);
+    if (test.runtime().cpu().hasTsc) {  // the virtual counter runs at 1 GHz
+        EXPECT_EQ(titles[0].substr(titles[0].find(' ') + 1), "1000000000");
+    }
+}
+
+// A clock whose millisecond timer stops after its first edge: a cycle-counter
+// measurement over it never ends by itself.
+class StoppedClock final : public platform::Clock {
+public:
+    std::uint32_t milliseconds() override { return readings_++ == 0 ? 0 : 1; }
+    std::uint64_t cycles() override { return 0; }
+    std::uint64_t cyclesPerSecond() const override { return 1000; }
+    platform::LocalTime localTime() override { return {}; }
+    void sleep(std::uint32_t) override {}
+
+private:
+    std::atomic<int> readings_{0};
+};
+
+TEST(CpuClock, TheIdentificationIsThereAtOnceAndARunningMeasurementStopsWithTheProgram) {
+    StoppedClock clock;
+    auto cpu = std::make_unique<DetectedCpu>();
+    cpu->detect(clock);
+    EXPECT_EQ(cpu->identification().cpuType, classifyCpu(platform::identifyProcessor()));
+    EXPECT_EQ(cpu->identification().cpuClockHz, 33'000'000);  // not measured yet
+    cpu.reset();  // returns although the measurement would never end
 }
 
 }  // namespace

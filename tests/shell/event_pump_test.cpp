@@ -58,7 +58,6 @@ TEST_F(EventPumpTest, SleepsUntilTheDeadline) {
     for (bool cycles : {true, false}) {
         SCOPED_TRACE(cycles);
         gameClock.useCycleCounter = cycles;
-        gameClock.cpuClockHz = 1'000'000'000;
         window.waitsFor.clear();
         clock.now_us = 100'300;
         ASSERT_TRUE(pump.waitUntil(120));

@@ -11,6 +11,7 @@ public:
     std::uint64_t cycleCount = 0;
     std::uint32_t milliseconds() override { return ms; }
     std::uint64_t cycles() override { return cycleCount; }
+    std::uint64_t cyclesPerSecond() const override { return 1'500'000'000; }
     platform::LocalTime localTime() override { return {}; }
     void sleep(std::uint32_t t) override { ms += t; }
 };
@@ -55,17 +56,14 @@ TEST(GameClock, FreezesAlsoAtNegativeReadings) {
     EXPECT_EQ(clock.gameClock(), -256 + 32);
 }
 
-TEST(GameClock, CycleCounterScaledByTheClockRate) {
+TEST(GameClock, CycleCounterScaledByItsRate) {
     ManualClock source;
     GameClock clock(source);
     source.ms = 5;
     source.cycleCount = 3'000'000'000;
     EXPECT_EQ(clock.rawClock(), 5);  // the timer until detection chose the counter
     clock.useCycleCounter = true;
-    clock.cpuClockHz = 1'500'000'000;
-    EXPECT_EQ(clock.rawClock(), 2000);
-    clock.cpuClockHz = 999;  // a measurement too small to divide by
-    EXPECT_EQ(clock.rawClock(), static_cast<std::int32_t>(3'000'000'000u));
+    EXPECT_EQ(clock.rawClock(), 2000);  // the counter's 1.5 GHz
 }
 
 }  // namespace

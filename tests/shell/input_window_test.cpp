@@ -4,12 +4,15 @@
 
 #include <thread>
 
+#include "platform/menu.h"
 #include "support/real_window.h"
 
 namespace korvex {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The screen starts below the menu bar.
 
 // Every frame the caption shows the horizontal axis, button 1, the mouse
 // position and left button, the wheel, the number of characters typed and
@@ -72,7 +75,8 @@ protected:
         korvex_ = start({});
         window_ = xvfb_->findWindow("^x=0 ");
         ASSERT_NE(window_, 0u);
-        xdo("mousemove --window " + std::to_string(window_) + " 10 10");
+        xdo("mousemove --window " + std::to_string(window_) + " 10 " +
+            std::to_string(10 + platform::kMenuBarHeight));
         ASSERT_TRUE(seen("m=10,10 "));
     }
     void xdo(const std::string& args) { xvfb_->run("xdotool " + args); }
@@ -98,7 +102,8 @@ TEST_F(InputWindow, ArrowKeysAndEnterMoveTheLogicalPad) {
 }
 
 TEST_F(InputWindow, TheMouseMovesClicksAndTurnsItsWheel) {
-    xdo("mousemove --window " + std::to_string(window_) + " 200 150");
+    xdo("mousemove --window " + std::to_string(window_) + " 200 " +
+        std::to_string(150 + platform::kMenuBarHeight));
     EXPECT_TRUE(seen(" m=200,150 l=0 "));
     xdo("mousedown 1");
     EXPECT_TRUE(seen(" m=200,150 l=1 "));
@@ -139,7 +144,7 @@ TEST_F(Demo, TheSmallBlueBallFollowsTheArrowKeys) {
     auto corner = [&] {
         platform::PixelRect r = xvfb_->geometry(window);
         std::optional<platform::RgbImage> screen = xvfb_->screenshot();
-        return screen ? screen->at(r.x + 624, r.y + 464) : 0u;
+        return screen ? screen->at(r.x + 624, r.y + platform::kMenuBarHeight + 464) : 0u;
     };
     auto blue = [](std::uint32_t c) {
         return (c & 0xFF) > (c >> 16 & 0xFF) + 40 && (c & 0xFF) > (c >> 8 & 0xFF) + 40;

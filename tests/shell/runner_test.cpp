@@ -10,25 +10,9 @@
 namespace korvex {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using testing::quoted;
 
-Result korvex(const std::string& args) {
-    std::string command = std::string(KORVEX_BINARY_DIR) + "/korvex " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, {}};
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+testing::ProgramRun korvex(const std::string& args) { return testing::runKorvex(args); }
 
 TEST(Runner, HelpVersionAndUsage) {
     EXPECT_EQ(korvex("--help").status, 0);
@@ -47,7 +31,7 @@ TEST(Runner, BoxesAndTitlesAreLinesOnStandardError) {
         add
         call end
     )");
-    Result run = korvex("--headless " + quoted(game.root()));
+    testing::ProgramRun run = korvex("--headless " + quoted(game.root()));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "title\tback\\\\slash\n"
@@ -81,8 +65,8 @@ TEST(Runner, VirtualTimeIsDeterministicAndFast) {
         call nifgoto
         call end
     )");
-    Result first = korvex("--headless " + quoted(game.root()));
-    Result second = korvex("--headless " + quoted(game.root()));
+    testing::ProgramRun first = korvex("--headless " + quoted(game.root()));
+    testing::ProgramRun second = korvex("--headless " + quoted(game.root()));
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 60);

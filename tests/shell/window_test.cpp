@@ -1,10 +1,13 @@
 // The real main window under a private Xvfb server: its size and caption,
-// what it shows, repainting, closing, message boxes. Skipped without Xvfb.
+// what it shows, repainting, closing, message boxes, the menu bar with its
+// commands and dialogs, and full screen. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
+#include "platform/menu.h"
 #include "support/png_image.h"
 #include "support/real_window.h"
 
@@ -12,9 +15,9 @@ namespace korvex {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::kMenuBarHeight;
 using testing::Program;
 using testing::TempGame;
-using testing::Xvfb;
 
 // A 320 x 240 screen: blue with a red 16 x 16 square at the top left. The
 // caption is "Halvoran" until the script names it after about a second.
@@ -40,43 +43,92 @@ loop:
     call goto
 )";
 
-class RealWindow : public testing::RealWindowTest {};
+constexpr std::uint32_t kBlue = 0x3366CC, kRed = 0xFF0000;
 
-TEST_F(RealWindow, ShowsTheScreenAtItsSizeWithItsCaptionAndClosesAfterAsking) {
-    game_.writeScript("autoexec", kScene);
+class RealWindow : public testing::RealWindowTest {
+protected:
+    // Starts the scene and waits for its caption; the pointer rests over the
+    // window, which then has the keyboard (there is no window manager).
+    void startScene(const std::vector<std::string>& options = {}) {
+        game_.writeScript("autoexec", kScene);
+        korvex_ = start(options);
+        window_ = xvfb_->findWindow("^Window test$");
+        ASSERT_NE(window_, 0u);
+        xdo("mousemove --window " + id() + " 200 150");
+    }
+    std::string id() const { return std::to_string(window_); }
+    void xdo(const std::string& args) const { xvfb_->run("xdotool " + args); }
+    void keys(const std::string& keys) const {
+        xdo("key --delay 60 --window " + id() + " " + keys);
+    }
+    // The client area's pixel at (x, y), after the window had time to show it.
+    std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
+        std::this_thread::sleep_for(300ms);
+        platform::PixelRect r = xvfb_->geometry(window_);
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        return screen ? screen->at(r.x + x, r.y + y) : 0xDEADu;
+    }
+    // Waits until the window covers the display (full screen) or is as large
+    // as the scene with its bar (the window); false when it does not come.
+    bool waitForSize(std::int32_t width, std::int32_t height) const {
+        for (int tries = 0; tries < 50; ++tries) {
+            platform::PixelRect r = xvfb_->geometry(window_);
+            if (r.width == width && r.height == height) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Answers the box or dialog captioned `caption` with the keys.
+    bool answer(const std::string& caption, const std::string& keys) const {
+        unsigned long box = xvfb_->findWindow(caption, 10s);
+        if (box == 0) return false;
+        xdo("key --window " + std::to_string(box) + " " + keys);
+        return true;
+    }
+
+    std::unique_ptr<Program> korvex_;
+    unsigned long window_ = 0;
+};
+
+TEST_F(RealWindow, ShowsTheScreenBelowTheMenuBarAndClosesAfterAsking) {
     std::filesystem::path shot = game_.root() / "final.png";
-    auto korvex = start({"--final-screenshot", shot.string()});
+    game_.writeScript("autoexec", kScene);
+    korvex_ = start({"--final-screenshot", shot.string()});
     ASSERT_NE(xvfb_->findWindow("^Halvoran$"), 0u);
-    unsigned long window = xvfb_->findWindow("^Window test$");
-    ASSERT_NE(window, 0u);
-    platform::PixelRect r = xvfb_->geometry(window);
+    window_ = xvfb_->findWindow("^Window test$");
+    ASSERT_NE(window_, 0u);
+    platform::PixelRect r = xvfb_->geometry(window_);
     EXPECT_EQ(r.width, 320);
-    EXPECT_EQ(r.height, 240);
+    EXPECT_EQ(r.height, 240 + kMenuBarHeight);
     EXPECT_EQ(r.x, (1024 - 320) / 2);  // centred on the 1024 x 768 display
-    EXPECT_EQ(r.y, (768 - 240) / 2);
+    EXPECT_EQ(r.y, (768 - 240 - kMenuBarHeight) / 2);
     std::optional<platform::RgbImage> screen = xvfb_->screenshot();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->at(r.x + 8, r.y + 8), 0xFF0000u);
-    EXPECT_EQ(screen->at(r.x + 200, r.y + 120), 0x3366CCu);
-    EXPECT_EQ(screen->at(r.x - 2, r.y + 120), 0u);  // outside the window
+    EXPECT_EQ(screen->at(r.x + 8, r.y + kMenuBarHeight + 8), kRed);
+    EXPECT_EQ(screen->at(r.x + 200, r.y + kMenuBarHeight + 120), kBlue);
+    EXPECT_EQ(screen->at(r.x + 300, r.y + 5), 0xD4D0C8u);  // the bar's face
+    EXPECT_EQ(screen->at(r.x - 2, r.y + 120), 0u);         // outside the window
 
     // Closing asks first: Escape is the box's Cancel, and the game goes on;
     // Enter is OK, and the game ends.
-    ASSERT_TRUE(xvfb_->closeWindow(window));
-    unsigned long question = xvfb_->findWindow("^Halvoran for Win32$");
-    ASSERT_NE(question, 0u);
-    xvfb_->run("xdotool key --window " + std::to_string(question) + " Escape");
-    EXPECT_EQ(korvex->wait(1s), std::nullopt);
-    ASSERT_TRUE(xvfb_->closeWindow(window));
-    question = xvfb_->findWindow("^Halvoran for Win32$");
-    ASSERT_NE(question, 0u);
-    xvfb_->run("xdotool key --window " + std::to_string(question) + " Return");
-    EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
+    ASSERT_TRUE(xvfb_->closeWindow(window_));
+    ASSERT_TRUE(answer("^Halvoran for Win32$", "Escape"));
+    EXPECT_EQ(korvex_->wait(1s), std::nullopt);
+    ASSERT_TRUE(xvfb_->closeWindow(window_));
+    ASSERT_TRUE(answer("^Halvoran for Win32$", "Return"));
+    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
     std::optional<platform::RgbImage> final = testing::readPngFile(shot);
     ASSERT_TRUE(final);
     EXPECT_EQ(final->width, 320);
-    EXPECT_EQ(final->at(8, 8), 0xFF0000u);
-    EXPECT_EQ(final->at(319, 239), 0x3366CCu);
+    EXPECT_EQ(final->at(8, 8), kRed);
+    EXPECT_EQ(final->at(319, 239), kBlue);
+}
+
+TEST_F(RealWindow, AltF4AsksAsTheCloseButtonDoes) {
+    startScene();
+    keys("alt+F4");
+    ASSERT_TRUE(answer("^Halvoran for Win32$", "Return"));
+    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
 }
 
 TEST_F(RealWindow, RepaintsWhatItShowedWhenExposed) {
@@ -85,29 +137,260 @@ TEST_F(RealWindow, RepaintsWhatItShowedWhenExposed) {
     std::string scene = kScene;
     scene.replace(scene.find("loop:"), std::string::npos, "    call wait 100000\n    call end\n");
     game_.writeScript("autoexec", scene);
-    auto korvex = start({});
-    unsigned long window = xvfb_->findWindow("^Window test$");
-    ASSERT_NE(window, 0u);
+    korvex_ = start({});
+    window_ = xvfb_->findWindow("^Window test$");
+    ASSERT_NE(window_, 0u);
     std::this_thread::sleep_for(300ms);
-    xvfb_->run("xdotool windowunmap --sync " + std::to_string(window));
-    xvfb_->run("xdotool windowmap --sync " + std::to_string(window));
-    std::this_thread::sleep_for(500ms);
-    platform::PixelRect r = xvfb_->geometry(window);
-    std::optional<platform::RgbImage> screen = xvfb_->screenshot();
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->at(r.x + 8, r.y + 8), 0xFF0000u);
-    EXPECT_EQ(screen->at(r.x + 300, r.y + 200), 0x3366CCu);
+    xdo("windowunmap --sync " + id());
+    xdo("windowmap --sync " + id());
+    EXPECT_EQ(pixel(8, kMenuBarHeight + 8), kRed);
+    EXPECT_EQ(pixel(300, kMenuBarHeight + 200), kBlue);
+    EXPECT_EQ(pixel(300, 5), 0xD4D0C8u);
 }
 
 TEST_F(RealWindow, MessageBoxesAreWindowsAnsweredWithEnter) {
     // A sprite that is not in use: a runtime error box; the task then ends.
     game_.writeScript("autoexec", "call screen 64 48 32 2\ncall spreset 1\ncall wait 100000\n");
-    auto korvex = start({});
-    unsigned long box = xvfb_->findWindow("^spreset in");
-    ASSERT_NE(box, 0u);
-    xvfb_->run("xdotool key --window " + std::to_string(box) + " Return");
+    korvex_ = start({});
+    ASSERT_TRUE(answer("^spreset in", "Return"));
     // The box is gone and the game, its root task ended, too.
-    EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
+    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
+}
+
+TEST_F(RealWindow, TheMouseOpensAMenuAndItsItemSwitchesToFullScreen) {
+    startScene();
+    // "表示(V)" is the bar's second menu; "全画面(S)" its first item.
+    xdo("mousemove --window " + id() + " 140 10 click 1");
+    EXPECT_EQ(pixel(300, kMenuBarHeight + 4), 0xD4D0C8u);  // the open menu's face
+    xdo("mousemove --window " + id() + " 150 " + std::to_string(kMenuBarHeight + 12) + " click 1");
+    ASSERT_TRUE(waitForSize(1024, 768));
+    // The 320 x 240 screen three times its size, centred: (32, 24) to (992, 744).
+    EXPECT_EQ(pixel(32 + 3 * 8, 24 + 3 * 8), kRed);
+    EXPECT_EQ(pixel(500, 400), kBlue);
+    EXPECT_EQ(pixel(10, 10), 0u);  // the bar is hidden, the border black
+    keys("alt+Return");
+    EXPECT_TRUE(waitForSize(320, 240 + kMenuBarHeight));
+    EXPECT_EQ(pixel(8, kMenuBarHeight + 8), kRed);
+}
+
+TEST_F(RealWindow, AltEnterAndMaximisingGoToFullScreen) {
+    if (std::system("command -v openbox >/dev/null && command -v wmctrl >/dev/null") != 0) {
+        GTEST_SKIP() << "openbox or wmctrl is not installed";
+    }
+    startScene();
+    keys("alt+Return");
+    ASSERT_TRUE(waitForSize(1024, 768));
+    keys("alt+Return");
+    ASSERT_TRUE(waitForSize(320, 240 + kMenuBarHeight));
+    // A window manager's maximise button: full screen.
+    xvfb_->run("openbox >/dev/null 2>&1 &");
+    std::this_thread::sleep_for(1s);
+    xvfb_->run("wmctrl -r 'Window test' -b add,maximized_vert,maximized_horz");
+    EXPECT_TRUE(waitForSize(1024, 768));
+}
+
+TEST_F(RealWindow, AltAloneOpensNoMenuAndAltWithALetterDoes) {
+    startScene();
+    EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
+    keys("Alt_L");
+    EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
+    keys("alt+f");  // "ファイル(F)" opens over the screen
+    EXPECT_NE(pixel(20, kMenuBarHeight + 6), kBlue);
+    keys("Escape");
+    EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
+}
+
+// The caption shows how many frames were shown in the last second of game
+// time, and the game time itself.
+constexpr const char* kCounter = R"(
+    call screen 320 240 32 4
+    push $0
+    call frame 320 240 32 2
+    assign
+    call fill $0 0 0 320 240 0x3366CC
+    push $1
+    call spget
+    assign
+    call spsource $1 $0 0 0 0 0
+    call spput $1 0 0 0 0 0 0 0.0
+    push $2
+    push 0
+    assign
+    push $3
+    call time
+    assign
+loop:
+    push $9
+    call waitframe
+    assign
+    push $2
+    inc
+    push $4
+    call time
+    assign
+    push @loop
+    push $4
+    push $3
+    sub
+    push 1000
+    lt
+    call nifgoto
+    call title "frames={$2} t={$4}"
+    push $2
+    push 0
+    assign
+    push $3
+    push $4
+    assign
+    push @loop
+    call goto
+)";
+
+// The number a caption "frames=N t=T" shows for `key`, once one matches.
+std::optional<int> captionNumber(testing::Xvfb& xvfb, unsigned long window, const char* key) {
+    std::string name = xvfb.run("xdotool getwindowname " + std::to_string(window));
+    std::smatch m;
+    std::regex pattern(std::string(key) + "=(-?[0-9]+)");
+    if (!std::regex_search(name, m, pattern)) return std::nullopt;
+    return std::stoi(m[1]);
+}
+
+TEST_F(RealWindow, AFrameRateLimitChosenInTheMenuPacesTheScreen) {
+    // A fade of 32 levels a second changes the brightness more often than
+    // 15 times a second while the script sleeps: the limit spaces the presents.
+    game_.writeScript("autoexec", R"(
+        call screen 64 48 32 4
+        call wait 500
+        call title "fading"
+        call 0x305 0 8000
+        call wait 100000
+    )");
+    std::filesystem::path frames = game_.root() / "frames";
+    korvex_ = start({"--dump-frames", frames.string()});
+    window_ = xvfb_->findWindow("^fading$");
+    ASSERT_NE(window_, 0u);
+    xdo("windowfocus --sync " + id());
+    auto dumped = [&] {
+        std::error_code ec;
+        auto files = std::filesystem::directory_iterator(frames, ec);
+        return std::distance(std::filesystem::begin(files), std::filesystem::end(files));
+    };
+    // 表示 > 拡張設定 > フレームレート制限 > 15fps (no limit, 60, 30, 24, 15).
+    keys("alt+v Down Right Right Down Down Down Down Return");
+    std::this_thread::sleep_for(500ms);
+    auto before = dumped();
+    std::this_thread::sleep_for(2s);
+    auto shown = dumped() - before;
+    EXPECT_GE(shown, 24);  // 15 a second
+    EXPECT_LE(shown, 32);
+}
+
+TEST_F(RealWindow, AnOpenMenuStopsTheGameClock) {
+    game_.writeScript("autoexec", kCounter);
+    korvex_ = start({});
+    window_ = xvfb_->findWindow("^frames=");
+    ASSERT_NE(window_, 0u);
+    xdo("mousemove --window " + id() + " 200 150");
+    std::optional<int> before = captionNumber(*xvfb_, window_, "t");
+    keys("alt+f");
+    std::this_thread::sleep_for(2s);
+    std::optional<int> during = captionNumber(*xvfb_, window_, "t");
+    keys("Escape");
+    ASSERT_TRUE(before && during);
+    EXPECT_LE(*during - *before, 1100);  // at most the one caption already on its way
+    std::this_thread::sleep_for(1500ms);
+    std::optional<int> after = captionNumber(*xvfb_, window_, "t");
+    ASSERT_TRUE(after);
+    EXPECT_GT(*after, *during);         // going again...
+    EXPECT_LT(*after - *during, 2500);  // ...without the two seconds of the menu
+}
+
+TEST_F(RealWindow, TheOverlayItemShowsTheStatisticsAndHidesThemAgain) {
+    startScene();
+    auto overlayInk = [&] {
+        std::this_thread::sleep_for(400ms);
+        platform::PixelRect r = xvfb_->geometry(window_);
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        int ink = 0;
+        for (std::int32_t y = 0; screen && y < 48; ++y) {
+            for (std::int32_t x = 64; x < 320; ++x)
+                ink += screen->at(r.x + x, r.y + kMenuBarHeight + y) != kBlue;
+        }
+        return ink;
+    };
+    EXPECT_EQ(overlayInk(), 0);
+    keys("alt+v Down Right Down Return");  // 表示 > 拡張設定 > フレームレート計測
+    EXPECT_GT(overlayInk(), 200);
+    keys("alt+v Down Right Down Return");
+    EXPECT_EQ(overlayInk(), 0);
+}
+
+TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
+    startScene();
+    keys("alt+d Return");  // 設定 > 全体設定
+    unsigned long sheet = xvfb_->findWindow("^環境設定$", 5s);
+    ASSERT_NE(sheet, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(sheet));  // laid out, at its own size
+    std::this_thread::sleep_for(300ms);
+    // The radio "全画面" of the group "画面モード", clicked until its dot shows
+    // (a busy machine may lay the dialog out a frame late).
+    platform::PixelRect r = xvfb_->geometry(sheet);
+    auto checked = [&] {
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        std::uint32_t c = screen ? screen->at(r.x + 30, r.y + 144) : 0;
+        return (c & 0xFF) > (c >> 16 & 0xFF) + 60;  // the blue dot
+    };
+    for (int tries = 0; tries < 10 && !checked(); ++tries) {
+        xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " +
+                   std::to_string(r.y + 144) + " click 1");
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(checked());
+    xdo("key --window " + std::to_string(sheet) + " Return");  // OK
+    EXPECT_TRUE(waitForSize(1024, 768));
+    EXPECT_EQ(pixel(500, 400), kBlue);
+}
+
+TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
+    game_.writeScript("autoexec",
+                      "call screen 320 240 32 4\ncall fontdialog\ncall title \"closed\"\n"
+                      "call wait 100000\n");
+    korvex_ = start({});
+    unsigned long dialog = xvfb_->findWindow("^フォント選択$", 10s);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(dialog));
+    std::this_thread::sleep_for(300ms);
+    auto preview = [&] {
+        std::this_thread::sleep_for(400ms);
+        platform::PixelRect r = xvfb_->geometry(dialog);
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = r.height - 100; screen && y < r.height - 36; ++y) {
+            for (std::int32_t x = 8; x < 90; ++x)
+                pixels.push_back(screen->at(r.x + x, r.y + y));
+        }
+        return pixels;
+    };
+    std::vector<std::uint32_t> first = preview();
+    int ink = 0;
+    for (std::uint32_t p : first)
+        ink += (p & 0xFF) < 0x60;
+    EXPECT_GT(ink, 50);  // the sample text is drawn
+    xdo("mousemove " + std::to_string(xvfb_->geometry(dialog).x + 60) + " " +
+        std::to_string(xvfb_->geometry(dialog).y + 20) + " click 1");  // the first face
+    EXPECT_NE(preview(), first);
+    ASSERT_TRUE(answer("^フォント選択$", "Escape"));
+    EXPECT_NE(xvfb_->findWindow("^closed$"), 0u);
+}
+
+TEST_F(RealWindow, TheHelpBoxesOpenFromTheMenu) {
+    startScene();
+    keys("alt+h Return");  // バージョン情報
+    ASSERT_TRUE(answer("^バージョン情報$", "Return"));
+    keys("alt+h Up Return");  // 動作情報, the last item
+    ASSERT_TRUE(answer("^動作環境$", "Return"));
+    keys("alt+h Down Return");  // ＣＰＵ動作モード
+    ASSERT_TRUE(answer("^ＣＰＵ動作モード$", "Return"));
 }
 
 TEST(NoDisplay, ExitsWithOneClearLine) {

@@ -30,6 +30,8 @@ public:
     platform::MenuBar menu;
     bool destroyed = false;
 
+    void show() override {}
+    void requestRaise() override {}
     void setTitle(std::string_view) override {}
     void pumpEvents(platform::WindowEvents&) override {}
     bool canWait() const override { return false; }

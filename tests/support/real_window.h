@@ -1,15 +1,21 @@
 #pragma once
 // A fixture for tests of the real main window: a private Xvfb server, a game
-// folder with the system font the screen loads, and the runtime started
-// against both. Skipped without Xvfb, xdotool or ImageMagick's import.
+// folder with the system font the screen loads, installed in the test's own
+// registry file, and the runtime started against both. Skipped without Xvfb, xdotool or
+// ImageMagick's import.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+#include "shell/registry.h"
+#include "shell/settings_file.h"
+#include "support/settings_fixture.h"
 #include "support/test_game.h"
 #include "support/xvfb.h"
 
@@ -28,6 +34,24 @@ protected:
         std::filesystem::create_directories(game_.root() / "parts");
         std::filesystem::copy_file(std::string(KORVEX_BINARY_DIR) + "/demo/parts/sysfont.bmp",
                                    game_.root() / "parts" / "sysfont.bmp");
+        // Installed, with the save folder the settings file is written to,
+        // so that neither the start-up dialog nor a warning box waits.
+        std::filesystem::create_directories(game_.root() / "save");
+        ASSERT_TRUE(registerGame(*platform::makeRegistryFile(platform::userRegistryFile()),
+                                 game_.root(), 3));
+        useDisplay(true);
+    }
+    // The device the game presents with, on a 32-bit desktop, and its screen
+    // in a window: the registry's DirectX values and a settings file that
+    // chose the window.
+    void useDisplay(bool accelerated) {
+        auto registry = platform::makeRegistryFile(platform::userRegistryFile());
+        ASSERT_TRUE(registry->writeValues(
+            kRegistryKey, {{"DD_Mode", accelerated ? "1" : "0"}, {"DD_ColorDepth", "32"}}));
+        OwnedSettings settings;
+        settings.display.screenMode = kModeWindow;  // written as the next start's mode
+        std::ofstream(game_.root() / "save" / "Halvoran.cfg", std::ios::binary)
+            << formatSettingsFile(settings.view);
     }
     // The runtime with these options on the game folder.
     std::unique_ptr<Program> start(const std::vector<std::string>& options) {

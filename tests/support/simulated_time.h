@@ -21,6 +21,7 @@ public:
     std::uint32_t milliseconds() override { return static_cast<std::uint32_t>(read() / 1000); }
     // A 1 GHz counter.
     std::uint64_t cycles() override { return static_cast<std::uint64_t>(read()) * 1000; }
+    std::uint64_t cyclesPerSecond() const override { return 1'000'000'000; }
     platform::LocalTime localTime() override { return {2000, 1, 1, 6, 0, 0, 0, 0}; }
     void sleep(std::uint32_t ms) override { now_us += std::int64_t{ms} * 1000; }
 

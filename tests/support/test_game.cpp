@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -45,9 +48,13 @@ void TempGame::writeScript(std::string_view name, std::string_view source) const
     writeFile("obj/" + std::string(name) + ".o", assembleOrFail(source));
 }
 
+// The start-up's device steps without its settings: no registry, no
+// settings file, no dialog.
 TestRuntime::TestRuntime(const std::filesystem::path& folder, bool directDraw)
     : runtime_(platform::makeHeadlessPlatform(diagnostics_), folder) {
     runtime_.display().state.ddMode = directDraw ? 1 : 0;
+    runtime_.chooseStartupFont();
+    runtime_.detectProcessor();
 }
 
 ExitStatus TestRuntime::run(long maxTurns) {
@@ -55,6 +62,7 @@ ExitStatus TestRuntime::run(long maxTurns) {
     options.maxTurns = maxTurns;
     options.screenUpdates = screenUpdates;
     options.menuCommands = menuCommands;
+    options.audioDump = audioDump;
     return runtime_.run(options);
 }
 
@@ -65,6 +73,21 @@ std::vector<std::string> TestRuntime::lines() const {
         out.push_back(line);
     return out;
 }
+
+ProgramRun runKorvex(const std::string& args) {
+    std::string command = std::string(KORVEX_BINARY_DIR) + "/korvex " + args + " 2>&1";
+    ProgramRun result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 ScriptRun runScript(std::string_view autoexec, long maxTurns) {
     TempGame game;

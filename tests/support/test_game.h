@@ -49,6 +49,8 @@ public:
     bool screenUpdates = true;
     // Menu commands issued after the first turn, as --menu does.
     std::vector<std::int32_t> menuCommands;
+    // When set: the run writes its audio dump here.
+    std::filesystem::path audioDump;
     // The box and title lines so far, as the headless platform writes them.
     std::vector<std::string> lines() const;
 
@@ -56,6 +58,16 @@ private:
     std::ostringstream diagnostics_;
     Runtime runtime_;
 };
+
+// The korvex program run to its end with `args` (shell words): its exit
+// status and its standard output and error together.
+struct ProgramRun {
+    int status;
+    std::string out;
+};
+ProgramRun runKorvex(const std::string& args);
+// A path as one shell word.
+std::string quoted(const std::filesystem::path& path);
 
 // Writes source as autoexec into a fresh game, runs it and returns the lines.
 struct ScriptRun {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -107,6 +108,21 @@ unsigned long Xvfb::findWindow(const std::string& name, std::chrono::millisecond
     return 0;
 }
 
+bool Xvfb::waitViewable(unsigned long window, std::chrono::milliseconds timeout) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    auto end = std::chrono::steady_clock::now() + timeout;
+    bool viewable = false;
+    while (!viewable && std::chrono::steady_clock::now() < end) {
+        XWindowAttributes attributes;
+        viewable =
+            XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+        if (!viewable) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(x);
+    return viewable;
+}
+
 platform::PixelRect Xvfb::geometry(unsigned long window) const {
     std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
     platform::PixelRect r;
@@ -135,6 +151,38 @@ bool Xvfb::closeWindow(unsigned long window) const {
     Status sent = XSendEvent(x, window, False, NoEventMask, &event);
     XCloseDisplay(x);
     return sent != 0;
+}
+
+bool Xvfb::isAbove(unsigned long upper, unsigned long lower) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> order;  // bottom to top
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        order.assign(children, children + count);
+        XFree(children);
+    }
+    XCloseDisplay(x);
+    auto u = std::find(order.begin(), order.end(), upper);
+    auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+CoveringWindow::CoveringWindow(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    display_ = x;
+    window_ = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 4096, 4096, 0, 0, 0);
+    XMapRaised(x, window_);
+    XSync(x, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+    if (!display_) return;
+    Display* x = static_cast<Display*>(display_);
+    XDestroyWindow(x, window_);
+    XCloseDisplay(x);
 }
 
 bool Xvfb::bindKeysym(unsigned long keysym) const {

@@ -34,10 +34,16 @@ public:
     // The first window whose name matches, waiting up to `timeout`; 0 when none.
     unsigned long findWindow(const std::string& name,
                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits until the window is shown (mapped and viewable); false when it
+    // was not within `timeout`.
+    bool waitViewable(unsigned long window,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The client area of a window: x, y, width, height.
     platform::PixelRect geometry(unsigned long window) const;
     // Asks the window to close, as a window manager's close button does.
     bool closeWindow(unsigned long window) const;
+    // True when `upper` is above `lower` among the top-level windows.
+    bool isAbove(unsigned long upper, unsigned long lower) const;
     // Gives a keysym a key of its own, so that xdotool can press it as it
     // is. (For a keysym without a key xdotool binds one only for the moment
     // of the press, and the program may look the press up after that.)
@@ -51,6 +57,20 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+// Another program's window covering the whole screen, until the object goes.
+class CoveringWindow {
+public:
+    explicit CoveringWindow(const std::string& display);
+    ~CoveringWindow();
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+    unsigned long id() const { return window_; }
+
+private:
+    void* display_ = nullptr;  // the X connection that owns the window
+    unsigned long window_ = 0;
 };
 
 // A program running in the background with DISPLAY set.

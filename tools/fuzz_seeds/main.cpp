@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
         addScriptSeeds(corpus, argv[1]);
         addSaveSeeds(corpus);
         addStructuredSeeds(corpus);
+        addTextSeeds(corpus);
+        addSoundSeeds(corpus);
+        addEffectSeeds(corpus);
     } catch (const std::exception& e) {
         std::cerr << "korvex-fuzz-seeds: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,91 @@
+#include "tools/media/midi_writer.h"
+
+#include <algorithm>
+
+namespace korvex::tools {
+namespace {
+
+void putNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    std::uint8_t bytes[5];
+    int count = 0;
+    do {
+        bytes[count++] = static_cast<std::uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (count > 1)
+        out.push_back(bytes[--count] | 0x80);
+    out.push_back(bytes[0]);
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putMessage(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& m) {
+    if (m.empty()) return;
+    if (m[0] == 0xFF && m.size() >= 2) {
+        out.push_back(0xFF);
+        out.push_back(m[1]);
+        putNumber(out, static_cast<std::uint32_t>(m.size() - 2));
+        out.insert(out.end(), m.begin() + 2, m.end());
+    } else if (m[0] == 0xF0) {
+        out.push_back(0xF0);
+        putNumber(out, static_cast<std::uint32_t>(m.size() - 1));
+        out.insert(out.end(), m.begin() + 1, m.end());
+    } else {
+        out.insert(out.end(), m.begin(), m.end());
+    }
+}
+
+}  // namespace
+
+TimedMessage tempoAt(std::uint32_t tick, std::uint32_t us) {
+    return {tick,
+            {0xFF, 0x51, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+             static_cast<std::uint8_t>(us)}};
+}
+
+MidiTrackEvents notesTrack(std::uint8_t channel, std::uint8_t program,
+                           const std::vector<MidiNote>& notes) {
+    MidiTrackEvents track;
+    track.push_back({0, {static_cast<std::uint8_t>(0xC0 | channel), program}});
+    for (const MidiNote& n : notes) {
+        track.push_back({n.start, {static_cast<std::uint8_t>(0x90 | channel), n.key, n.velocity}});
+        track.push_back(
+            {n.start + n.length, {static_cast<std::uint8_t>(0x80 | channel), n.key, 0x40}});
+    }
+    return track;
+}
+
+std::vector<std::uint8_t> encodeMidiFile(std::uint16_t division,
+                                         std::vector<MidiTrackEvents> tracks,
+                                         std::uint32_t endTick) {
+    std::vector<std::uint8_t> out = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(tracks.size() > 1 ? 1 : 0)};
+    out.push_back(static_cast<std::uint8_t>(tracks.size() >> 8));
+    out.push_back(static_cast<std::uint8_t>(tracks.size()));
+    out.push_back(static_cast<std::uint8_t>(division >> 8));
+    out.push_back(static_cast<std::uint8_t>(division));
+    for (MidiTrackEvents& track : tracks) {
+        // Note-offs first among messages of one tick, so a repeated key restarts.
+        std::stable_sort(
+            track.begin(), track.end(),
+            [](const TimedMessage& a, const TimedMessage& b) { return a.tick < b.tick; });
+        std::vector<std::uint8_t> body;
+        std::uint32_t tick = 0;
+        for (const TimedMessage& m : track) {
+            putNumber(body, m.tick - tick);
+            tick = m.tick;
+            putMessage(body, m.bytes);
+        }
+        putNumber(body, std::max(endTick, tick) - tick);
+        body.insert(body.end(), {0xFF, 0x2F, 0x00});
+        out.insert(out.end(), {'M', 'T', 'r', 'k'});
+        put32(out, static_cast<std::uint32_t>(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+    }
+    return out;
+}
+
+}  // namespace korvex::tools
