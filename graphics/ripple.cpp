@@ -193,7 +193,7 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
             if (inner > 0) {
                 const std::int32_t* c =
                     cosine.from(firstCosine(shape, wavelength, dy), inner + 1, scratch);
-                k.rippleWeights(&weights[static_cast<std::size_t>(outer)],
+                k.rippleWeights(weights.data() + outer,
                                 static_cast<std::int32_t>(inner), dy, c, rowBase(shape, dy), step);
             }
             const std::int64_t rows[2] = {centre - dy, centre + dy};
@@ -208,7 +208,7 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
                                 side);
                 }
                 k.rippleBlend(d + outer * layout.bytes, ra + outer * layout.bytes,
-                              rowOf(fromB, outer, j), &weights[static_cast<std::size_t>(outer)],
+                              rowOf(fromB, outer, j), weights.data() + outer,
                               static_cast<std::int32_t>(2 * inner), layout);
             }
         }
