@@ -110,6 +110,7 @@ public:
     void setWindowTitle(std::string_view title) override;
     bool updateScreen() override;
     std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) override;
+    std::optional<std::int32_t> nextMediaEvent(std::int32_t now) override;
     void readMousePosition() override;
     void closeMainWindow() override;
 
