@@ -42,7 +42,7 @@ public:
         if (destroyed_) return;
         SDL_ShowWindow(video_->window());
         SDL_RaiseWindow(video_->window());  // the new main window is given the focus
-        video_->repaint();
+        video_->invalidate();
     }
 
     // SDL_PushEvent is the one SDL call made for any thread.
@@ -62,11 +62,13 @@ public:
         while (!destroyed_ && SDL_PollEvent(&event)) {
             if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
         }
+        if (!destroyed_) video_->paintIfDue();
     }
 
     bool canWait() const override { return true; }
     // The event stays queued (no event structure to move it into).
     bool waitForEvent(std::int32_t timeout_us) override {
+        if (!destroyed_) video_->paintIfDue();  // nothing waits unpainted
         if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
         // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
         std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
@@ -91,7 +93,7 @@ public:
         if (destroyed_) return;
         SDL_SetWindowSize(video_->window(), clientArea.width, clientArea.height);
         SDL_SetWindowPosition(video_->window(), clientArea.x, clientArea.y);
-        video_->repaint();
+        video_->invalidate();
     }
 
     PixelRect clientArea() const override {
@@ -123,12 +125,12 @@ public:
 
     void setMenu(const MenuBar& menu) override {
         video_->menuBar().setMenu(menu);
-        if (!destroyed_) video_->repaint();
+        if (!destroyed_) video_->invalidate();
     }
     std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
     void setMenuBarShown(bool shown) override {
         video_->setMenuBarShown(shown);
-        if (!destroyed_) video_->repaint();
+        if (!destroyed_) video_->invalidate();
     }
 
     void destroy() override {
@@ -162,7 +164,7 @@ private:
         switch (window.event) {
             case SDL_WINDOWEVENT_CLOSE: receiver.windowClosed(); break;
             case SDL_WINDOWEVENT_EXPOSED:
-                video_->repaint();
+                video_->invalidate();
                 receiver.windowExposed();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: receiver.windowActivated(true); break;

@@ -94,7 +94,7 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     if (!fullScreen && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
         SDL_RestoreWindow(window_);
     }
-    repaint();
+    invalidate();
 }
 
 void SdlVideo::waitForRetrace() {
@@ -140,6 +140,7 @@ PixelRect SdlVideo::picturePlace() const {
 }
 
 void SdlVideo::repaint() {
+    repaintDue_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) {

@@ -49,6 +49,14 @@ public:
     void show(const RgbImage& kept, PixelRect rect);
     // Draws the client area again from the texture (black without one).
     void repaint();
+    // Marks the client area for drawing again at the next paintIfDue (or
+    // show): the changes between two looks at the event queue are drawn
+    // once, so that an accelerated renderer's synchronised present waits for
+    // one retrace, not one for every change.
+    void invalidate() { repaintDue_ = true; }
+    void paintIfDue() {
+        if (repaintDue_) repaint();
+    }
     // Where the picture lies in the client area now, and its size.
     PixelRect picturePlace() const;
     std::int32_t pictureWidth() const { return textureWidth_; }
@@ -79,6 +87,7 @@ private:
     bool ownFullScreen_ = false;  // covering the display ourselves: no window manager does it
     bool menuBarShown_ = false;
     bool texturesLost_ = false;
+    bool repaintDue_ = false;
     std::chrono::steady_clock::time_point nextRetrace_{};
     std::unique_ptr<MenuBarView> menuBar_;
     std::unique_ptr<ImGuiLayer> layer_;  // made again with every new renderer
