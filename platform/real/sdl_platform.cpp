@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "platform/freetype/freetype_fonts.h"
+#include "platform/freetype/shared_fontconfig.h"
 #include "platform/platform.h"
+#include "platform/real/dialog_font.h"
 #include "platform/real/imgui_dialogs.h"
 #include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
@@ -285,7 +287,10 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window);
+    // One font configuration for the text and the menus and dialogs.
+    auto fontconfig = std::make_shared<SharedFontconfig>(installedFontConfiguration(), std::cerr);
+    auto dialogFont = std::make_shared<DialogFont>(fontconfig);
+    auto video = std::make_shared<SdlVideo>(window, dialogFont);
     if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
         return std::nullopt;
@@ -302,8 +307,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.surfaces = makeSdlSurfaces(video, desktopBitsPerPixel());
     p.keyboard = makeSdlKeyboard(buttons);
     p.pads = makeSdlGamePads();
-    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
-    p.dialogs = makeImGuiDialogs();
+    p.fonts = makeFreeTypeFonts(fontconfig, std::cerr);
+    p.dialogs = makeImGuiDialogs(dialogFont);
     p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     p.audio = makeSdlAudioDevice();
     p.movieWindow = makeSdlMovieWindow();

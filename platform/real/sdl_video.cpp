@@ -12,8 +12,11 @@
 
 namespace korvex::platform {
 
-SdlVideo::SdlVideo(SDL_Window* window)
-    : window_(window), renderer_(nullptr), menuBar_(std::make_unique<MenuBarView>(*this)) {}
+SdlVideo::SdlVideo(SDL_Window* window, std::shared_ptr<DialogFont> font)
+    : window_(window),
+      renderer_(nullptr),
+      font_(std::move(font)),
+      menuBar_(std::make_unique<MenuBarView>(*this)) {}
 
 SdlVideo::~SdlVideo() {
     layer_.reset();
@@ -153,7 +156,7 @@ void SdlVideo::repaint() {
 }
 
 ImGuiLayer& SdlVideo::layer() {
-    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_, *font_);
     return *layer_;
 }
 

@@ -14,12 +14,14 @@
 
 namespace korvex::platform {
 
+class DialogFont;
 class ImGuiLayer;
 class MenuBarView;
 
 class SdlVideo {
 public:
-    explicit SdlVideo(SDL_Window* window);
+    // The menu bar is drawn in `font`.
+    SdlVideo(SDL_Window* window, std::shared_ptr<DialogFont> font);
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
@@ -89,6 +91,7 @@ private:
     bool texturesLost_ = false;
     bool repaintDue_ = false;
     std::chrono::steady_clock::time_point nextRetrace_{};
+    std::shared_ptr<DialogFont> font_;
     std::unique_ptr<MenuBarView> menuBar_;
     std::unique_ptr<ImGuiLayer> layer_;  // made again with every new renderer
 };
