@@ -159,6 +159,8 @@ struct EffectKernels {
 const EffectKernels& portableEffectKernels();
 // The set for processors with AVX2; null when this build has none.
 const EffectKernels* avx2EffectKernels();
+// The set for processors with AVX-512 (F, BW, VL); null when this build has none.
+const EffectKernels* avx512EffectKernels();
 // Every set this build has that this processor runs, the plain one first.
 std::int32_t availableEffectKernels(const EffectKernels* sets[], std::int32_t capacity);
 // The fastest set this processor runs.

@@ -82,6 +82,7 @@ class ScriptedClock final : public platform::Clock {
 public:
     explicit ScriptedClock(std::deque<std::uint32_t> ms) : ms_(std::move(ms)) {}
     std::uint32_t milliseconds() override {
+        ++readings;
         if (!ms_.empty()) {
             last_ = ms_.front();
             ms_.pop_front();
@@ -94,6 +95,7 @@ public:
     std::uint64_t cyclesPerSecond() const override { return 3000; }
     platform::LocalTime localTime() override { return {}; }
     void sleep(std::uint32_t ms) override { last_ += ms; }
+    int readings = 0;
 
 private:
     std::deque<std::uint32_t> ms_;
@@ -114,6 +116,9 @@ TEST(CpuClock, WithACycleCounterCountsTicksOverOneSecond) {
     measureCpuClock(cpu, clock);
     EXPECT_EQ(cpu.tscPerSecond, 3000u);
     EXPECT_EQ(cpu.cpuClockHz, 3000);
+    // The second is slept through, not spun: a spin reads the clock for
+    // every millisecond.
+    EXPECT_LT(clock.readings, 100);
 }
 
 TEST(CpuClock, WithoutACycleCounterTimesTheFixedLoop) {
