@@ -2,8 +2,8 @@
 // of 32 bits or 32 of 16 bits per step, the row's last pixels through
 // masked loads and stores, and pixels left alone by masked stores instead of
 // blends with the destination. The loops this set does not have (24-bit
-// rows, 16-bit layouts other than 5-5-5, the stretch, the blur, the ripple's
-// weights) are the AVX2 set's.
+// rows, 16-bit layouts other than 5-5-5, the blur, the ripple's weights)
+// are the AVX2 set's.
 //
 // This file alone is compiled for AVX-512. So that none of its code can
 // stand in for an ordinary build of a shared inline function, it calls
@@ -385,6 +385,54 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
     }
 }
 
+// --- Stretch ---
+
+// 16 pixels of 32 bits (or 32 of 16) in memory order, lanes reversed.
+const std::int32_t kReverse32[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+                                     20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                     9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+
+// A block of `count` destination pixels whose source columns lie within
+// `count` of the first is one load of the source window (cut at the row's
+// end) and a permutation; the others go by the AVX2 loops.
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    if (bytes != 4 && bytes != 2) return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
+    std::int32_t count = bytes == 4 ? 16 : 32;
+    std::int32_t i = 0;
+    for (; i + count <= n; i += count) {
+        std::int32_t first = columns[i];
+        // The block's pixels from left to right in memory: d + i steps on,
+        // or the ones ending at d - i when the row runs leftwards.
+        std::uint8_t* block = step > 0 ? d + i * bytes : d - (i + count - 1) * bytes;
+        if (columns[i + count - 1] - first >= count) {
+            wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, count, bytes, key);
+            continue;
+        }
+        Z offsets = _mm512_sub_epi32(_mm512_loadu_si512(columns + i), splat32(first));
+        if (bytes == 4) {
+            if (step < 0) offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
+            Z window = load32(s + 4 * first, first16(width - first));
+            Z pixels = _mm512_permutexvar_epi32(offsets, window);
+            _mm512_mask_storeu_epi32(
+                block, _mm512_cmpneq_epi32_mask(pixels, splat32(static_cast<std::int32_t>(key))),
+                pixels);
+            continue;
+        }
+        Z more = _mm512_sub_epi32(_mm512_loadu_si512(columns + i + 16), splat32(first));
+        Z index = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(offsets)),
+                                     _mm512_cvtepi32_epi16(more), 1);
+        if (step < 0) index = _mm512_permutexvar_epi16(_mm512_loadu_si512(kReverse16), index);
+        Z pixels = _mm512_permutexvar_epi16(index, load16(s + 2 * first, first32(width - first)));
+        _mm512_mask_storeu_epi16(
+            block, _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
+            pixels);
+    }
+    if (i < n) wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -417,7 +465,7 @@ const EffectKernels* avx512EffectKernels() {
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
         .displace = displace,
-        .stretchRow = narrower->stretchRow,
+        .stretchRow = stretchRow,
         .rippleBlend = rippleBlend,
         .rippleWeights = narrower->rippleWeights,
         .blur = narrower->blur,
