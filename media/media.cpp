@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/text_encoding.h"
-#include "script/time_difference.h"
 #include "script/errors.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {
