@@ -99,6 +99,10 @@ const Measured kEffects[] = {
      [](Pictures& p) {
          displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(5), 0, 0, kWidth, kHeight, 24);
      }},
+    // No effect: one frame's pixels copied into the destination frame, the
+    // floor that moving these frames' bytes sets for the effects.
+    {"framecopy", 0,
+     [](Pictures& p) { std::memcpy(p.f(2).bits, p.f(0).bits, p.f(0).rowBytes() * kHeight); }},
     {"alphacopy", 0,
      [](Pictures& p) { alphaCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 160); }},
     {"mosaic", 0,

@@ -2,8 +2,8 @@
 // of 32 bits or 32 of 16 bits per step, the row's last pixels through
 // masked loads and stores, and pixels left alone by masked stores instead of
 // blends with the destination. The loops this set does not have (24-bit
-// rows, 16-bit layouts other than 5-5-5, the stretch, the blur, the ripple's
-// weights) are the AVX2 set's.
+// rows, 16-bit layouts other than 5-5-5, the crossfades' dithered forms,
+// the ripple's weights) are the AVX2 set's.
 //
 // This file alone is compiled for AVX-512. So that none of its code can
 // stand in for an ordinary build of a shared inline function, it calls
@@ -385,6 +385,247 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
     }
 }
 
+// --- Stretch ---
+
+// 16 pixels of 32 bits (or 32 of 16) in memory order, lanes reversed.
+const std::int32_t kReverse32[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+                                     20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                     9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+
+// A block of `count` destination pixels whose source columns lie within
+// `count` of the first is one load of the source window (cut at the row's
+// end) and a permutation; the others go by the AVX2 loops.
+void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
+                const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
+                std::uint32_t key) {
+    if (bytes != 4 && bytes != 2) return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
+    std::int32_t count = bytes == 4 ? 16 : 32;
+    std::int32_t i = 0;
+    for (; i + count <= n; i += count) {
+        std::int32_t first = columns[i];
+        // The block's pixels from left to right in memory: d + i steps on,
+        // or the ones ending at d - i when the row runs leftwards.
+        std::uint8_t* block = step > 0 ? d + i * bytes : d - (i + count - 1) * bytes;
+        if (columns[i + count - 1] - first >= count) {
+            wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, count, bytes, key);
+            continue;
+        }
+        Z offsets = _mm512_sub_epi32(_mm512_loadu_si512(columns + i), splat32(first));
+        if (bytes == 4) {
+            if (step < 0) offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
+            Z window = load32(s + 4 * first, first16(width - first));
+            Z pixels = _mm512_permutexvar_epi32(offsets, window);
+            _mm512_mask_storeu_epi32(
+                block, _mm512_cmpneq_epi32_mask(pixels, splat32(static_cast<std::int32_t>(key))),
+                pixels);
+            continue;
+        }
+        Z more = _mm512_sub_epi32(_mm512_loadu_si512(columns + i + 16), splat32(first));
+        Z index = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(offsets)),
+                                     _mm512_cvtepi32_epi16(more), 1);
+        if (step < 0) index = _mm512_permutexvar_epi16(_mm512_loadu_si512(kReverse16), index);
+        Z pixels = _mm512_permutexvar_epi16(index, load16(s + 2 * first, first32(width - first)));
+        _mm512_mask_storeu_epi16(
+            block, _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
+            pixels);
+    }
+    if (i < n) wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+}
+
+// --- Blur ---
+
+std::uint32_t word(const std::uint8_t* p) {
+    std::uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
+
+// Column c (clamped to the row) of eight 32-bit rows as 16-bit channel
+// lanes, row k in lanes 4k .. 4k + 3.
+[[gnu::always_inline]] inline Z columnAt(const std::uint8_t* const* s, std::int32_t n,
+                                         std::int64_t c) {
+    std::int64_t x = c < 0 ? 0 : c >= n ? n - 1 : c;
+    __m256i pixels = _mm256_setr_epi32(
+        static_cast<int>(word(s[0] + 4 * x)), static_cast<int>(word(s[1] + 4 * x)),
+        static_cast<int>(word(s[2] + 4 * x)), static_cast<int>(word(s[3] + 4 * x)),
+        static_cast<int>(word(s[4] + 4 * x)), static_cast<int>(word(s[5] + 4 * x)),
+        static_cast<int>(word(s[6] + 4 * x)), static_cast<int>(word(s[7] + 4 * x)));
+    return _mm512_cvtepu8_epi16(pixels);
+}
+
+// Transposes eight rows of eight 32-bit words: r[k] becomes the k-th word
+// of every row. Done twice, it gives the rows back.
+[[gnu::always_inline]] inline void transpose8(__m256i r[8]) {
+    __m256i t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_epi32(r[k], r[k + 1]);
+        t[k + 1] = _mm256_unpackhi_epi32(r[k], r[k + 1]);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
+        u[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
+        u[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
+        u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x20);
+        r[k + 4] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x31);
+    }
+}
+
+// Heap rows, released with the owner.
+struct RowBuffer {
+    explicit RowBuffer(std::size_t bytes) : p(static_cast<std::uint8_t*>(::operator new(bytes))) {}
+    ~RowBuffer() { ::operator delete(p); }
+    RowBuffer(const RowBuffer&) = delete;
+    RowBuffer& operator=(const RowBuffer&) = delete;
+    std::uint8_t* p;
+};
+
+// Columns lo .. hi - 1 of eight 32-bit rows (clamped to the rows) as by
+// columnAt, stored at out[0 ..]: eight columns inside the rows at a time
+// by transposing the rows' pixels.
+void fillColumns(Z* out, const std::uint8_t* const* s, std::int32_t n, std::int64_t lo,
+                 std::int64_t hi) {
+    std::int64_t c = lo;
+    for (; c < hi && c < 0; ++c)
+        _mm512_storeu_si512(out + (c - lo), columnAt(s, n, c));
+    for (; c + 8 <= hi && c + 8 <= n; c += 8) {
+        __m256i r[8];
+        for (int k = 0; k < 8; ++k)
+            r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s[k] + 4 * c));
+        transpose8(r);
+        for (int k = 0; k < 8; ++k)
+            _mm512_storeu_si512(out + (c - lo) + k, _mm512_cvtepu8_epi16(r[k]));
+    }
+    for (; c < hi; ++c)
+        _mm512_storeu_si512(out + (c - lo), columnAt(s, n, c));
+}
+
+// Eight 32-bit rows: the running sums of the plain loop for eight rows and
+// their channels at once, over the rows' columns transposed first into a
+// window of columns that slides along the rows (small enough to stay in
+// the processor's nearest cache). total(i + 1) = total(i) + difference(i),
+// and the difference changes by column(i + 17) - 2 column(i + 1) +
+// column(i - 15). The sums stay below 65536, so 16-bit lanes hold them
+// exactly.
+void blurEight32(std::uint8_t* const* d, const std::uint8_t* const* s, std::int32_t n) {
+    // The window holds columns base - 15 .. base + kStride + 16.
+    constexpr std::int64_t kStride = 64, kMargin = 32;
+    alignas(64) Z window[kStride + kMargin];
+    std::int64_t base = 0;
+    fillColumns(window, s, n, -15, kStride + 17);
+    auto get = [&](std::int64_t c) { return _mm512_load_si512(window + (c - base + 15)); };
+    Z total = _mm512_setzero_si512(), difference = total;
+    for (std::int64_t k = -15; k <= 15; ++k) {
+        total = _mm512_add_epi16(total,
+                                 _mm512_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
+    }
+    for (std::int64_t k = 1; k <= 16; ++k)
+        difference = _mm512_add_epi16(difference, _mm512_sub_epi16(get(k), get(k - 16)));
+    // The blurred column i as eight pixels, their fourth bytes the sums of
+    // the sources' fourth bytes.
+    auto next = [&](std::int64_t i) {
+        __m256i out = _mm512_cvtepi16_epi8(_mm512_srli_epi16(total, 8));
+        total = _mm512_add_epi16(total, difference);
+        Z middle = get(i + 1);
+        Z change = _mm512_sub_epi16(_mm512_add_epi16(get(i + 17), get(i - 15)),
+                                    _mm512_add_epi16(middle, middle));
+        difference = _mm512_add_epi16(difference, change);
+        return out;
+    };
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    std::int64_t i = 0;
+    while (i < n) {
+        if (i == base + kStride) {
+            // Slide on: the last kMargin columns come to the front.
+            for (std::int64_t k = 0; k < kMargin; ++k)
+                window[k] = window[kStride + k];
+            base += kStride;
+            fillColumns(window + kMargin, s, n, base + 17, base + kStride + 17);
+        }
+        if (i + 8 <= n && i + 8 <= base + kStride) {
+            __m256i r[8];
+            for (int k = 0; k < 8; ++k)
+                r[k] = next(i + k);
+            transpose8(r);
+            for (int k = 0; k < 8; ++k) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d[k] + 4 * i),
+                                    _mm256_and_si256(r[k], colour));
+            }
+            i += 8;
+            continue;
+        }
+        alignas(32) std::uint32_t pixels[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), _mm256_and_si256(next(i), colour));
+        for (int k = 0; k < 8; ++k)
+            __builtin_memcpy(d[k] + 4 * i, &pixels[k], 4);
+        ++i;
+    }
+}
+
+// 5-5-5 pixels to 32-bit colours (primaries exact) and back (upper five bits).
+void row555To32(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; i += 32) {
+        __mmask32 m = first32(n - i);
+        Z p = load16(s + 2 * i, m);
+        // A primary pixel is its channels' top bits spread over them: each
+        // channel 0 or 31, the spare bit clear. Its 31s read as 255, not 248.
+        Z spread = _mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi16(p, 4), splat16(0x0421)),
+                                      splat16(31));
+        __mmask32 primary = _mm512_cmpeq_epi16_mask(p, spread);
+        auto colour = [&](Z c5) {
+            Z c8 = _mm512_slli_epi16(c5, 3);
+            return _mm512_mask_add_epi16(c8, primary, c8, _mm512_srli_epi16(c5, 2));
+        };
+        Z red = colour(channel555<10>(p));
+        Z greenBlue = _mm512_or_si512(colour(channel555<0>(p)),
+                                      _mm512_slli_epi16(colour(channel555<5>(p)), 8));
+        Z low = _mm512_or_si512(
+            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(greenBlue)),
+            _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(red)), 16));
+        Z high = _mm512_or_si512(
+            _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(greenBlue, 1)),
+            _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(red, 1)), 16));
+        _mm512_mask_storeu_epi32(d + 4 * i, static_cast<__mmask16>(m), low);
+        _mm512_mask_storeu_epi32(d + 4 * i + 64, static_cast<__mmask16>(m >> 16), high);
+    }
+}
+
+void row32To555(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; i += 16) {
+        __mmask16 m = first16(n - i);
+        Z p = load32(s + 4 * i, m);
+        Z r = _mm512_and_si512(_mm512_srli_epi32(p, 9), splat32(0x7C00));
+        Z g = _mm512_and_si512(_mm512_srli_epi32(p, 6), splat32(0x03E0));
+        Z b = _mm512_and_si512(_mm512_srli_epi32(p, 3), splat32(0x001F));
+        _mm256_mask_storeu_epi16(d + 2 * i, m,
+                                 _mm512_cvtepi32_epi16(_mm512_ternarylogic_epi32(r, g, b, 0xFE)));
+    }
+}
+
+void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* const* from,
+          const PixelLayout& sl, std::int32_t count, std::int32_t n) {
+    bool wide32 = dl.bytes == 4 && sl.bytes == 4;
+    bool narrow = is555(dl) && is555(sl);
+    if (count != 8 || n < 1 || (!wide32 && !narrow))
+        return wide().blur(rows, dl, from, sl, count, n);
+    if (wide32) return blurEight32(rows, from, n);
+    std::size_t bytes = static_cast<std::size_t>(n) * 4;
+    RowBuffer buffer(bytes * 16);
+    std::uint8_t* colours[8];
+    std::uint8_t* blurred[8];
+    for (int k = 0; k < 8; ++k) {
+        colours[k] = buffer.p + bytes * k;
+        blurred[k] = buffer.p + bytes * (8 + k);
+        row555To32(colours[k], from[k], n);
+    }
+    blurEight32(blurred, colours, n);
+    for (int k = 0; k < 8; ++k)
+        row32To555(rows[k], blurred[k], n);
+}
+
 // --- Ripple ---
 
 void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
@@ -417,10 +658,10 @@ const EffectKernels* avx512EffectKernels() {
         .maskFade = maskFade,
         .maskFadeDither = maskFadeDither,
         .displace = displace,
-        .stretchRow = narrower->stretchRow,
+        .stretchRow = stretchRow,
         .rippleBlend = rippleBlend,
         .rippleWeights = narrower->rippleWeights,
-        .blur = narrower->blur,
+        .blur = blur,
     };
     return &kernels;
 }

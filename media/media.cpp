@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "media/decoded_stream.h"
+#include "platform/audio_device.h"
 #include "platform/text_encoding.h"
-#include "script/time_difference.h"
 #include "script/errors.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {
@@ -56,8 +58,10 @@ void pumpMedia(Media& media) {
 }
 
 std::optional<std::int32_t> nextMediaEvent(Media& media, std::int32_t now) {
-    // A stream that cannot tell its end in advance is looked at this often.
+    // A stream that cannot tell its end yet is looked at this often; a
+    // decoded file knows its end this far ahead (and is rendered up to each look).
     constexpr std::int32_t kLookAgain_ms = 10;
+    static_assert(DecodedStream::kLookahead > kLookAgain_ms * platform::kOutputRate / 1000);
     AudioOutput& output = media.output;
     std::optional<std::int32_t> due = output.nextFeed(now);
     auto consider = [&](std::int32_t time) {

@@ -56,6 +56,9 @@ public:
     CpuInfo& info();
     // The identification (type, MMX, cycle counter) without waiting.
     const CpuInfo& identification() const { return cpu_; }
+    // The CPU type, as detection found it or the menu set it, without
+    // waiting: the measurement writes only the rate.
+    std::int32_t& type() { return cpu_.cpuType; }
 
 private:
     void finish();

@@ -64,6 +64,8 @@ public:
     CpuInfo& cpu() { return cpu_.info(); }
     // Its identification and type, without waiting for the measurement.
     const CpuInfo& cpuIdentification() const { return cpu_.identification(); }
+    // The CPU type of the menu, to set without waiting for the measurement.
+    std::int32_t& cpuType() { return cpu_.type(); }
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }

@@ -209,7 +209,7 @@ TEST(WindowSound, WithoutACardLoopsGoOnAtTheirEndWhileTheLoopSleeps) {
     });
     double start = track.mark("play");
     EXPECT_NEAR(*track.audio.onset_ms(0, 0.05), start, 2);
-    EXPECT_LT(longestSilence_ms(track.audio, start + 5, start + 2900, 0.05), 12);
+    EXPECT_LT(longestSilence_ms(track.audio, start + 5, start + 2900, 0.05), 2);
     EXPECT_NEAR(track.audio.frequency(start + 10, start + 2900), 440, 10);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "shell/cpu_types.h"
+#include "shell/menu_commands.h"
+#include "shell/runtime.h"
 #include "support/test_game.h"
 
 namespace korvex {
@@ -200,6 +202,23 @@ TEST(CpuClock, TheIdentificationIsThereAtOnceAndARunningMeasurementStopsWithTheP
     EXPECT_EQ(cpu->identification().cpuType, classifyCpu(platform::identifyProcessor()));
     EXPECT_EQ(cpu->identification().cpuClockHz, 33'000'000);  // not measured yet
     cpu.reset();  // returns although the measurement would never end
+}
+
+// The main window's menu shows and sets the CPU type while the clock is
+// still being measured (a measurement that never ends here): the window's
+// first frame does not wait for the second the measurement takes.
+TEST(CpuClock, TheMenuReadsAndSetsTheTypeWithoutWaitingForTheMeasurement) {
+    testing::TempGame folder;
+    std::ostringstream sink;
+    platform::Platform headless = platform::makeHeadlessPlatform(sink);
+    headless.measuringClock = std::make_unique<StoppedClock>();
+    auto runtime = std::make_unique<Runtime>(std::move(headless), folder.root());
+    runtime->detectProcessor();
+    runtime->mainWindow().menuInitialisation();
+    EXPECT_EQ(runtime->cpuType(), classifyCpu(platform::identifyProcessor()));
+    runMenuCommand(*runtime, 40012);
+    EXPECT_EQ(runtime->cpuType(), 5);
+    runtime.reset();  // stops the measurement
 }
 
 }  // namespace
