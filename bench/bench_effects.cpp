@@ -99,6 +99,10 @@ const Measured kEffects[] = {
      [](Pictures& p) {
          displace(p.g, p.f(2), 0, 0, p.f(0), 0, 0, p.f(5), 0, 0, kWidth, kHeight, 24);
      }},
+    // No effect: one frame's pixels copied into the destination frame, the
+    // floor that moving these frames' bytes sets for the effects.
+    {"framecopy", 0,
+     [](Pictures& p) { std::memcpy(p.f(2).bits, p.f(0).bits, p.f(0).rowBytes() * kHeight); }},
     {"alphacopy", 0,
      [](Pictures& p) { alphaCopy(p.g, p.f(2), 0, 0, p.f(0), 0, 0, kWidth, kHeight, 160); }},
     {"mosaic", 0,
@@ -109,8 +113,12 @@ const Measured kEffects[] = {
      }},
 };
 
-// The best ratio of effect to memcpy time seen by each benchmark.
-std::map<std::string, double> bestRatios;
+// The best ratio of effect to memcpy time seen by each benchmark, with the
+// best times of the two (microseconds) in the pair that gave it.
+struct Ratio {
+    double ratio, effectMicros, copyMicros;
+};
+std::map<std::string, Ratio> bestRatios;
 
 void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
             const EffectKernels* kernels, std::string name) {
@@ -134,11 +142,12 @@ void effect(benchmark::State& state, const Measured* m, std::int32_t depth,
         bestCopy = std::min(bestCopy, t1 - t0);
         bestEffect = std::min(bestEffect, t2 - t1);
     }
-    double ratio =
-        std::chrono::duration<double>(bestEffect) / std::chrono::duration<double>(bestCopy);
-    auto [it, fresh] = bestRatios.emplace(name, ratio);
-    if (!fresh) it->second = std::min(it->second, ratio);
-    state.counters["x_memcpy"] = ratio;
+    using Micros = std::chrono::duration<double, std::micro>;
+    Ratio r{Micros(bestEffect) / Micros(bestCopy), Micros(bestEffect).count(),
+            Micros(bestCopy).count()};
+    auto [it, fresh] = bestRatios.emplace(name, r);
+    if (!fresh && r.ratio < it->second.ratio) it->second = r;
+    state.counters["x_memcpy"] = r.ratio;
 }
 
 std::string nameOf(const char* effect, std::int32_t depth, const char* kernels) {
@@ -170,11 +179,12 @@ int main(int argc, char** argv) {
             auto t = bestRatios.find(nameOf(m.name, depth, fast.name));
             auto p = bestRatios.find(nameOf(m.name, depth, plain.name));
             if (t == bestRatios.end()) continue;
-            std::printf("  %2d-bit %-13s %6.2f x memcpy", depth, m.name, t->second);
-            if (p != bestRatios.end() && &fast != &plain) std::printf("  [%6.2f]", p->second);
+            const Ratio& r = t->second;
+            std::printf("  %2d-bit %-13s %6.2f x memcpy (%7.1f us, memcpy %5.1f us)", depth, m.name,
+                        r.ratio, r.effectMicros, r.copyMicros);
+            if (p != bestRatios.end() && &fast != &plain) std::printf("  [%6.2f]", p->second.ratio);
             if (m.target > 0) {
-                std::printf("  target %.1f: %s", m.target,
-                            t->second <= m.target ? "met" : "missed");
+                std::printf("  target %.1f: %s", m.target, r.ratio <= m.target ? "met" : "missed");
             }
             std::printf("\n");
         }

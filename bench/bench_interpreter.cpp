@@ -1,47 +1,52 @@
-// The interpreter through the real scheduler against Lua 5.4 running the same
-// loops, in the same run:
+// The interpreter as a user meets it: whole processes, each the best of
+// seven runs, side by side with Lua 5.4 running the same loops with local
+// variables (bench/loops/*.lua):
 //   (a) a bare counting loop: increment, compare, nifgoto;
-//   (b) the same loop calling a subroutine with one argument each iteration.
-// Script variables live in tables addressed by number, so the Lua programs the
-// targets are measured against keep their variables in tables too (globals);
-// the same loops over Lua locals (registers) are shown for information.
-#include <benchmark/benchmark.h>
+//   (b) the same loop calling a one-argument subroutine, i = f(i);
+//   (c) the counting loop in a window, under a private Xvfb server, against
+//       the same loop headless.
+// The time per iteration is a run's time over that of a program that does
+// nothing (start-up and shut-down), divided by the 5,000,000 iterations.
+// Pin it to one core on a shared machine: taskset -c 3 build/bench_interpreter.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <map>
-#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "bench/best_times.h"
-#include "shell/runtime.h"
+#include "bench/installed_game.h"
+#include "bench/private_display.h"
 #include "tools/assembly/assembler.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr long kIterations = 5'000'000;
+using namespace korvex;
+namespace fs = std::filesystem;
 
-// The loops' sources, shared with bench/interpreter_instructions.sh; both
-// run kIterations times.
+constexpr double kIterations = 5'000'000;
+constexpr int kRuns = 7;
+
 std::string loopSource(const char* file) {
-    std::ifstream in(std::filesystem::path(KORVEX_BENCH_LOOPS) / file);
+    std::ifstream in(fs::path(KORVEX_BENCH_LOOPS) / file);
     if (!in) throw std::runtime_error(std::string("cannot read bench/loops/") + file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the script to its end in a fresh headless runtime.
-void runGame(const std::filesystem::path& folder) {
-    std::ostringstream sink;
-    korvex::Runtime runtime(korvex::platform::makeHeadlessPlatform(sink), folder);
-    runtime.run({});
-}
-
-std::filesystem::path writeGame(const char* name, const char* source) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(folder / "obj");
-    korvex::assembly::Assembly a = korvex::assembly::assemble(source);
+// A game folder whose autoexec is `source`.
+fs::path writeGame(const fs::path& folder, const std::string& source) {
+    fs::create_directories(folder / "obj");
+    assembly::Assembly a = assembly::assemble(source);
     if (!a.ok()) throw std::runtime_error(a.errors[0]);
     std::ofstream(folder / "obj/autoexec.o", std::ios::binary)
         .write(reinterpret_cast<const char*>(a.bytes.data()),
@@ -49,86 +54,134 @@ std::filesystem::path writeGame(const char* name, const char* source) {
     return folder;
 }
 
-void runScriptLoop(benchmark::State& state, const char* file, const char* name) {
-    std::filesystem::path folder = writeGame(name, loopSource(file).c_str());
-    for (auto _ : state)
-        runGame(folder);
-    state.SetItemsProcessed(state.iterations() * kIterations);
-    std::filesystem::remove_all(folder);
+// The best wall time of kRuns runs of the command, in milliseconds, its
+// output discarded; `before` runs before each (untimed). Negative when the
+// command cannot be started or fails.
+double bestMs(const std::vector<std::string>& command, const auto& before) {
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    double best = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        before();
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid;
+        int status = 0;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            best = -1;
+            break;
+        }
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (best < 0 || ms < best) best = ms;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return best;
+}
+double bestMs(const std::vector<std::string>& command) {
+    return bestMs(command, [] {});
 }
 
-void BM_CountingLoop(benchmark::State& state) {
-    runScriptLoop(state, "counting.s", "korvex-bench-a");
-}
-void BM_CallingLoop(benchmark::State& state) {
-    runScriptLoop(state, "calling.s", "korvex-bench-b");
-}
-// Both sides take the best of several repetitions: the machine's noise only
-// ever adds time.
-BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_CallingLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+// Whole-process times of a program that does nothing and of the two loops.
+struct Times {
+    double empty = -1, counting = -1, calling = -1;
+    bool ok() const { return empty > 0 && counting > 0; }
+    double nsPerIteration(double loop) const { return (loop - empty) * 1e6 / kIterations; }
+};
 
-// Lua's time per iteration for a loop, measured by Lua itself (best of 7).
-double luaNsPerIteration(const std::string& body) {
-    std::string program =
-        "local best = math.huge\n"
-        "for round = 1, 7 do\n"
-        "  local t0 = os.clock()\n" +
-        body +
-        "  best = math.min(best, os.clock() - t0)\n"
-        "end\n"
-        "io.write(string.format('%.6f', best * 1e9 / " +
-        std::to_string(kIterations) + "))\n";
-    std::string path = (std::filesystem::temp_directory_path() / "korvex-bench.lua").string();
-    std::ofstream(path) << program;
-    FILE* pipe = popen(("lua5.4 " + path).c_str(), "r");
-    if (!pipe) return 0;
-    char buffer[64] = {};
-    std::size_t n = fread(buffer, 1, sizeof buffer - 1, pipe);
-    buffer[n] = 0;
-    int status = pclose(pipe);
-    std::filesystem::remove(path);
-    return status == 0 ? std::atof(buffer) : 0;
+void printTimes(const char* who, const Times& t) {
+    auto cell = [](double ms) {
+        if (ms > 0)
+            std::printf(" %10.1f", ms);
+        else
+            std::printf(" %10s", "-");
+    };
+    std::printf("%-28s", who);
+    cell(t.empty);
+    cell(t.counting);
+    cell(t.calling);
+    std::printf("\n");
 }
 
-const std::string kN = std::to_string(kIterations);
-const std::string kLuaCountingGlobals = "  i = 0\n  while i < " + kN + " do i = i + 1 end\n";
-const std::string kLuaCallingGlobals =
-    "  function f(x) y = x end\n  i = 0\n  while i < " + kN + " do f(i) i = i + 1 end\n";
-const std::string kLuaCountingLocals = "  local i = 0\n  while i < " + kN + " do i = i + 1 end\n";
-const std::string kLuaCallingLocals =
-    "  local function f(x) local y = x end\n  local i = 0\n  while i < " + kN +
-    " do f(i) i = i + 1 end\n";
+void printRatio(const char* loop, const char* against, double ours, double theirs,
+                double oursWhole, double theirsWhole, double target) {
+    std::printf("%-30s %-16s %8.2f %8.2f %8.2f %8.2f %8.2f\n", loop, against, ours, theirs,
+                ours / theirs, oursWhole / theirsWhole, target);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    korvex::bench::BestTimes best;
-    benchmark::RunSpecifiedBenchmarks(&best);
+int main() {
+    const fs::path work = fs::temp_directory_path() / ("korvex-bench-loops-" + std::to_string(getpid()));
+    fs::create_directories(work / "user");
+    // The registry and the lock of the windowed runs stay inside the work folder.
+    setenv("XDG_CONFIG_HOME", (work / "user").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work / "user").c_str(), 1);
+    const std::string korvex = std::string(KORVEX_BINARY_DIR) + "/korvex";
+    const fs::path empty = writeGame(work / "empty", "    call end\n");
+    const fs::path counting = writeGame(work / "counting", loopSource("counting.s"));
+    const fs::path calling = writeGame(work / "calling", loopSource("calling.s"));
 
-    struct Row {
-        const char* name;
-        std::string benchmark;
-        const std::string& luaTables;
-        const std::string& luaLocals;
-        double target;
-    } rows[] = {
-        {"(a) counting loop", "BM_CountingLoop", kLuaCountingGlobals, kLuaCountingLocals, 2.5},
-        {"(b) loop with a call", "BM_CallingLoop", kLuaCallingGlobals, kLuaCallingLocals, 1.2},
-    };
-    std::printf("\n%-22s %12s %14s %8s %8s %14s\n", "ns per iteration", "korvex", "Lua (tables)",
-                "ratio", "target", "Lua (locals)");
-    for (const Row& row : rows) {
-        double ours = best[row.benchmark] * 1e6 / kIterations;  // ms per run
-        double lua = luaNsPerIteration(row.luaTables);
-        double luaLocals = luaNsPerIteration(row.luaLocals);
-        if (lua <= 0) {
-            std::printf("%-22s %12.2f   (lua5.4 not available)\n", row.name, ours);
-            continue;
+    Times headless{bestMs({korvex, "--headless", empty.string()}),
+                   bestMs({korvex, "--headless", counting.string()}),
+                   bestMs({korvex, "--headless", calling.string()})};
+    std::ofstream(work / "empty.lua") << "local i = 0\n";
+    const std::string loops = KORVEX_BENCH_LOOPS;
+    Times lua{bestMs({"lua5.4", (work / "empty.lua").string()}),
+              bestMs({"lua5.4", loops + "/counting.lua"}),
+              bestMs({"lua5.4", loops + "/calling.lua"})};
+    Times window;
+    {
+        bench::PrivateDisplay display;
+        if (display.running()) {
+            setenv("DISPLAY", display.name().c_str(), 1);
+            // Without a sound card SDL's ALSA driver polls for one every
+            // 100 ms and its end waits for the poll, which would round every
+            // windowed run up to the next poll.
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            auto windowed = [&](const fs::path& game) {
+                return bestMs({korvex, game.string()},
+                              [&] { bench::installForWindow(game, false); });
+            };
+            window.empty = windowed(empty);
+            window.counting = windowed(counting);
         }
-        std::printf("%-22s %12.2f %14.2f %8.2f %8.2f %14.2f\n", row.name, ours, lua, ours / lua,
-                    row.target, luaLocals);
     }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+
+    std::printf("whole process, best of %d (ms)       nothing   counting    calling\n", kRuns);
+    printTimes("korvex --headless", headless);
+    printTimes("lua5.4, local variables", lua);
+    printTimes("korvex in a window (Xvfb)", window);
+    if (!headless.ok()) {
+        std::printf("korvex did not run\n");
+        return 1;
+    }
+    std::printf("\n%-30s %-16s %8s %8s %8s %8s %8s\n", "ns per iteration", "against", "korvex",
+                "other", "ratio", "whole", "target");
+    if (lua.ok()) {
+        printRatio("(a) counting loop", "Lua locals", headless.nsPerIteration(headless.counting),
+                   lua.nsPerIteration(lua.counting), headless.counting, lua.counting, 2.0);
+        printRatio("(b) loop with a call", "Lua locals", headless.nsPerIteration(headless.calling),
+                   lua.nsPerIteration(lua.calling), headless.calling, lua.calling, 1.2);
+    } else {
+        std::printf("(lua5.4 not available)\n");
+    }
+    if (window.ok()) {
+        printRatio("(c) counting loop in a window", "headless", window.nsPerIteration(window.counting),
+                   headless.nsPerIteration(headless.counting), window.counting, headless.counting,
+                   1.5);
+    } else {
+        std::printf("(c) counting loop in a window: Xvfb not available or the run failed\n");
+    }
+    std::printf("(ratio: of the times per iteration; whole: of the whole processes' times)\n");
     return 0;
 }

@@ -18,10 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/installed_game.h"
 #include "bench/private_display.h"
-#include "platform/registry.h"
-#include "shell/registry.h"
-#include "shell/settings_file.h"
 #include "tools/assembly/assembler.h"
 
 namespace {
@@ -71,23 +69,6 @@ Game makeGame(const fs::path& where, bool still) {
                    static_cast<std::streamsize>(code.bytes.size()));
     }
     return game;
-}
-
-// Installed, on `device`, in a window at the desktop's depth; written anew
-// before every run (a killed run leaves its running marker behind).
-void prepare(const Game& game, bool accelerated) {
-    auto registry = platform::makeRegistryFile(platform::userRegistryFile());
-    registerGame(*registry, game.root, 3);
-    registry->writeValues(kRegistryKey,
-                          {{"DD_Mode", accelerated ? "1" : "0"}, {"DD_ColorDepth", "32"}});
-    DisplayState display;
-    Graphics graphics;
-    SoundSettings sound;
-    ShellSettings shell;
-    display.screenMode = kModeWindow;
-    EnvironmentSettings settings{display, graphics, sound, shell};
-    std::ofstream(game.root / "save" / "Halvoran.cfg", std::ios::binary)
-        << formatSettingsFile(settings);
 }
 
 // The share of one core (percent) the runtime used over `span`.
@@ -143,7 +124,7 @@ int main() {
         Game game = makeGame(work / (std::string(row.scene) + "-" + row.device), row.still);
         double best = 1e9;
         for (int run = 0; run < 3; ++run) {
-            prepare(game, row.accelerated);
+            bench::installForWindow(game.root, row.accelerated);
             best = std::min(best, measure(display.name(), game, 5s));
         }
         std::printf("%-8s %-12s %5.1f %%", row.scene, row.device, best);

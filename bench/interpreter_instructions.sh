@@ -29,7 +29,7 @@ printf '%-22s %10s %10s %8s %8s\n' "instructions/iteration" korvex Lua ratio tar
 for loop in counting calling; do
     ours=$(count "$build/korvex" --headless "$work/$loop")
     lua=$(count lua5.4 "$loops/$loop.lua")
-    target=$([ $loop = counting ] && echo 2.5 || echo 1.2)
+    target=$([ $loop = counting ] && echo 2.0 || echo 1.2)
     awk -v o="$ours" -v b="$base" -v l="$lua" -v lb="$luaBase" -v n="$loop" -v t="$target" \
         'BEGIN { k = (o - b) / 5e6; u = (l - lb) / 5e6;
                  printf "%-22s %10.0f %10.0f %8.2f %8.2f\n", n, k, u, k / u, t }'

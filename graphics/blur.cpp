@@ -23,8 +23,11 @@ void blur(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_t 
         std::int64_t step = inPlace && places[0].y != places[1].y ? 1 : kBlurRowsPerCall;
         std::size_t rowBytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(from.bytes);
         std::vector<std::uint8_t> copies(inPlace ? rowBytes * kBlurRowsPerCall : 0);
-        for (std::int64_t j = 0; j < size.h; j += step) {
-            auto count = static_cast<std::int32_t>(std::min(step, size.h - j));
+        // Rows that may go in any order go in groups from the bottom row up,
+        // the order of the rows in memory.
+        for (std::int64_t g = 0; g < size.h; g += step) {
+            std::int64_t j = step == 1 ? g : std::max<std::int64_t>(size.h - g - step, 0);
+            auto count = static_cast<std::int32_t>(std::min(step, size.h - g));
             std::uint8_t* rows[kBlurRowsPerCall];
             const std::uint8_t* sources[kBlurRowsPerCall];
             for (std::int32_t k = 0; k < count; ++k) {

@@ -59,7 +59,7 @@ void crossfade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int
         bool dither = graphics.translucencyMode != 2;
         PixelLayout layout = layoutOf(destination);
         auto n = static_cast<std::int32_t>(size.w);
-        for (std::int64_t j = 0; j < size.h; ++j) {
+        auto drawRow = [&](std::int64_t j) {
             std::uint8_t* d = rowOf(to, 0, j);
             const std::uint8_t* rb = rowOf(fromB, 0, j);
             const std::int32_t* t = &graphics.ditherMatrix[static_cast<std::size_t>((j & 15) * 16)];
@@ -77,7 +77,8 @@ void crossfade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int
                     k.crossfade(d, ra, rb, n, layout, level);
                 }
             }
-        }
+        };
+        forEachRow(size.h, inOrder, drawRow);
     });
 }
 

@@ -95,16 +95,18 @@ void displace(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
                                       source.redMask | source.greenMask | source.blueMask};
         if (source.bitsPerPixel != 16) displaceSource.keep = 0xFFFFFFFF;
         // A frame displaced into itself reads each pixel after the ones before
-        // it were written: one at a time, in order.
+        // it were written: one at a time, in order. So are the rows of a
+        // destination that is its own map.
         const EffectKernels& kernels =
             &source == &destination ? portableEffectKernels() : *graphics.effectKernels;
-        for (std::int64_t j = 0; j < size.h; ++j) {
+        bool inOrder = &source == &destination || &map == &destination;
+        forEachRow(size.h, inOrder, [&](std::int64_t j) {
             const std::uint8_t* m = rowOf(offsets, 0, j);
             if (alike && !map24 && step == 1) {
                 displaceSource.y = from.y + j;
                 kernels.displace(rowOf(to, 0, j), destination.bytesPerPixel(), m,
                                  static_cast<std::int32_t>(size.w), displaceSource);
-                continue;
+                return;
             }
             if (alike) {
                 std::uint8_t* d = rowOf(to, 0, j);
@@ -122,7 +124,7 @@ void displace(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
                                        codes);
                         break;
                 }
-                continue;
+                return;
             }
             for (std::int64_t i = 0; i < size.w; ++i, m += step) {
                 std::int64_t ox, oy;
@@ -130,7 +132,7 @@ void displace(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
                 storeColourAt(destination, to.x + i, to.y + j,
                               colourAt(source, from.x + i + ox, from.y + j + oy));
             }
-        }
+        });
     });
 }
 

@@ -23,11 +23,11 @@ void dissolveFill(Graphics& graphics, Frame& frame, std::int32_t x, std::int32_t
                   std::int32_t h, std::uint32_t colour, std::int32_t low, std::int32_t high) {
     std::array<FramePlace, 1> places{{{&frame, x, y}}};
     runEffect(graphics, frame, places, {w, h}, [&](EffectSize size) {
-        for (std::int64_t j = 0; j < size.h; ++j) {
+        forEachRow(size.h, false, [&](std::int64_t j) {
             graphics.effectKernels->dissolveFill(
                 rowOf(places[0], 0, j), static_cast<std::int32_t>(size.w), frame.bytesPerPixel(),
                 dissolveRow(graphics.ditherMatrix, j, low, high), colour);
-        }
+        });
     });
 }
 
@@ -38,14 +38,15 @@ void dissolveCopy(Graphics& graphics, Frame& destination, std::int32_t dx, std::
     runEffect(graphics, destination, places, {w, h}, [&](EffectSize size) {
         const FramePlace &to = places[0], &from = places[1];
         if (source.bitsPerPixel == destination.bitsPerPixel) {
+            bool inOrder = readsOwnOutput(to, from, size);
             const EffectKernels& kernels =
-                readsOwnOutput(to, from, size) ? portableEffectKernels() : *graphics.effectKernels;
+                inOrder ? portableEffectKernels() : *graphics.effectKernels;
             std::uint32_t key = destination.bitsPerPixel == 8 ? 0xFF : destination.primaryPixels[1];
-            for (std::int64_t j = 0; j < size.h; ++j) {
+            forEachRow(size.h, inOrder, [&](std::int64_t j) {
                 kernels.dissolveCopy(rowOf(to, 0, j), rowOf(from, 0, j),
                                      static_cast<std::int32_t>(size.w), destination.bytesPerPixel(),
                                      dissolveRow(graphics.ditherMatrix, j, low, high), key);
-            }
+            });
             return;
         }
         for (std::int64_t j = 0; j < size.h; ++j) {

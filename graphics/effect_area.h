@@ -63,6 +63,23 @@ inline std::uint8_t* rowOf(const FramePlace& p, std::int64_t i, std::int64_t j) 
                                  static_cast<std::int32_t>(p.y + j));
 }
 
+// Calls row(j) for the rows j = 0 .. h - 1 of a rectangle: top to bottom
+// when `inOrder` (a source is the destination at another place, so later
+// rows must see what earlier ones wrote), else bottom row first. Frames keep
+// their rows bottom-up, so the rows then follow one another upwards in
+// memory and every frame is read and written as one forward stream, which
+// the processor's prefetchers follow.
+template <class Row>
+void forEachRow(std::int64_t h, bool inOrder, Row row) {
+    if (inOrder) {
+        for (std::int64_t j = 0; j < h; ++j)
+            row(j);
+    } else {
+        for (std::int64_t j = h - 1; j >= 0; --j)
+            row(j);
+    }
+}
+
 // getPixel, putPixelRaw and putPixel at wide coordinates: 0 or nothing
 // outside the frame.
 inline bool insideFrame(const Frame& f, std::int64_t x, std::int64_t y) {

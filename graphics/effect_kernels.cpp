@@ -29,6 +29,10 @@ std::int32_t availableEffectKernels(const EffectKernels* sets[], std::int32_t ca
     add(&portableEffectKernels());
 #if defined(__x86_64__) || defined(__i386__)
     if (__builtin_cpu_supports("avx2")) add(avx2EffectKernels());
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
+        add(avx512EffectKernels());
+    }
 #endif
     return count;
 }

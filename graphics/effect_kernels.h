@@ -65,8 +65,8 @@ struct DisplaceSource {
 // mask byte of the first, or every pixel by its own.
 enum class MaskWeights { pairs, perPixel };
 
-// The blur's rows per call.
-constexpr std::int32_t kBlurRowsPerCall = 4;
+// The blur's rows per call (at most).
+constexpr std::int32_t kBlurRowsPerCall = 8;
 
 struct EffectKernels {
     const char* name;
@@ -146,7 +146,7 @@ struct EffectKernels {
     void (*rippleWeights)(std::int32_t* weights, std::int32_t half, std::int64_t dy,
                           const std::int32_t* cosine, std::int64_t base, std::int64_t step);
 
-    // The horizontal tent blur of up to four rows of n pixels (rows[k] the
+    // The horizontal tent blur of up to kBlurRowsPerCall rows of n pixels (rows[k] the
     // k-th destination row, from[k] its source row): weights 16 - |k| for
     // k = -15..15 around each pixel, divided by 256, the row's end pixels
     // repeated beyond its ends. The sources must not overlap the destinations.
@@ -159,6 +159,8 @@ struct EffectKernels {
 const EffectKernels& portableEffectKernels();
 // The set for processors with AVX2; null when this build has none.
 const EffectKernels* avx2EffectKernels();
+// The set for processors with AVX-512 (F, BW, VL); null when this build has none.
+const EffectKernels* avx512EffectKernels();
 // Every set this build has that this processor runs, the plain one first.
 std::int32_t availableEffectKernels(const EffectKernels* sets[], std::int32_t capacity);
 // The fastest set this processor runs.

@@ -57,7 +57,7 @@ void maskFade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
         MaskWeights form = graphics.processorHasMmx ? MaskWeights::perPixel : MaskWeights::pairs;
         PixelLayout layout = layoutOf(destination);
         auto n = static_cast<std::int32_t>(size.w);
-        for (std::int64_t j = 0; j < size.h; ++j) {
+        forEachRow(size.h, inOrder, [&](std::int64_t j) {
             std::uint8_t* d = rowOf(to, 0, j);
             const std::uint8_t* ra = rowOf(fromA, 0, j);
             const std::uint8_t* rb = rowOf(fromB, 0, j);
@@ -68,7 +68,7 @@ void maskFade(Graphics& graphics, Frame& destination, std::int32_t dx, std::int3
             } else {
                 k.maskFade(d, ra, rb, m, mask.bytesPerPixel(), n, layout, offset, phase, form);
             }
-        }
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -65,6 +66,29 @@ std::int64_t rowBase(const RippleShape& s, std::int64_t dy) {
 }
 std::int64_t firstCosine(const RippleShape& s, std::int64_t lambda, std::int64_t dy) {
     return ((dy - s.position) % lambda + lambda) % lambda;
+}
+
+// How many pixels on each side of row dy's centre may show anything but A.
+// A weight is at most C[k] + base - step s <= 64 + base - step s after s
+// radius steps, below 1 once s >= first = (base + 63) div step + 1; and the
+// steps taken by pixel i (counted in closed form, see rippleWeights) reach
+// first when i^2 >= (first - 1 + dy)^2 - dy^2 + 2 dy. The steps never fall
+// as i grows, so every pixel from there outwards is A's.
+std::int64_t pixelsBeforeOnlyA(std::int64_t half, std::int64_t dy, std::int64_t base,
+                               std::int64_t step) {
+    if (base + 64 < 1) return 0;
+    if (step <= 0) return half;
+    std::int64_t q = (base + 63) / step + dy;  // first - 1 + dy
+    if (q >= (std::int64_t{1} << 31)) return half;
+    std::int64_t bound = (q - dy) * (q + dy) + 2 * dy;
+    if (bound <= 0) return 0;
+    // The least i with i^2 >= bound.
+    auto i = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound)));
+    while (i * i < bound)
+        ++i;
+    while (i > 0 && (i - 1) * (i - 1) >= bound)
+        --i;
+    return std::min(i, half);
 }
 
 // The walk of the colour path: calls each(i, v) for i = 0 .. w div 2 - 1 of
@@ -160,13 +184,32 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
             }
             return;
         }
+        // Only the pixels about the centre that may show B are weighed and
+        // blended; those outside them take A's pixels as they are.
+        auto bytes = static_cast<std::size_t>(layout.bytes);
         for (std::int64_t dy = 0; dy <= std::max(centre, size.h - 1 - centre); ++dy) {
-            rowWeights(dy);
+            std::int64_t inner = pixelsBeforeOnlyA(half, dy, rowBase(shape, dy), step);
+            std::int64_t outer = half - inner;
+            if (inner > 0) {
+                const std::int32_t* c =
+                    cosine.from(firstCosine(shape, wavelength, dy), inner + 1, scratch);
+                k.rippleWeights(weights.data() + outer,
+                                static_cast<std::int32_t>(inner), dy, c, rowBase(shape, dy), step);
+            }
             const std::int64_t rows[2] = {centre - dy, centre + dy};
             for (std::int64_t j : std::span(rows, dy == 0 ? 1 : 2)) {
                 if (j < 0 || j >= size.h) continue;
-                k.rippleBlend(rowOf(to, 0, j), rowOf(fromA, 0, j), rowOf(fromB, 0, j),
-                              weights.data(), static_cast<std::int32_t>(2 * half), layout);
+                std::uint8_t* d = rowOf(to, 0, j);
+                const std::uint8_t* ra = rowOf(fromA, 0, j);
+                if (d != ra && outer > 0) {
+                    auto side = static_cast<std::size_t>(outer) * bytes;
+                    std::memcpy(d, ra, side);
+                    std::memcpy(d + (half + inner) * layout.bytes, ra + (half + inner) * layout.bytes,
+                                side);
+                }
+                k.rippleBlend(d + outer * layout.bytes, ra + outer * layout.bytes,
+                              rowOf(fromB, outer, j), weights.data() + outer,
+                              static_cast<std::int32_t>(2 * inner), layout);
             }
         }
     });

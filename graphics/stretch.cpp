@@ -57,7 +57,12 @@ void stretch(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32
             const EffectKernels& kernels =
                 &source == &destination ? portableEffectKernels() : *graphics.effectKernels;
             StepRange down = stepsInside(dy, yStep, rows, destination.height);
-            for (std::int64_t j = down.first; j < down.end; ++j) {
+            // Rows of one depth go in the order they lie in the destination's
+            // memory (bottom-up), unless the frame is stretched into itself;
+            // the others are drawn, and marked dirty, top to bottom.
+            bool upwards = yStep > 0 && sameDepth && &source != &destination;
+            for (std::int64_t n = down.first; n < down.end; ++n) {
+                std::int64_t j = upwards ? down.end - 1 - (n - down.first) : n;
                 std::int64_t toY = dy + yStep * j, fromY = sy + j * sh / rows;
                 // A row whose first pixel is outside either frame is skipped whole.
                 if (!insideFrame(destination, toX, toY) || !insideFrame(source, fromX, fromY))

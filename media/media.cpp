@@ -1,7 +1,12 @@
 #include "media/media.h"
 
+#include <utility>
+
+#include "media/decoded_stream.h"
+#include "platform/audio_device.h"
 #include "platform/text_encoding.h"
 #include "script/errors.h"
+#include "script/time_difference.h"
 
 namespace korvex {
 namespace {
@@ -50,6 +55,31 @@ void pumpMedia(Media& media) {
     if (midiEnded) midiPlayEnded(media, midiDevice, true);
     if (cdEnded) cdPlayEnded(media, cdDevice, true);
     reportSoundFont(media);
+}
+
+std::optional<std::int32_t> nextMediaEvent(Media& media, std::int32_t now) {
+    // A stream that cannot tell its end yet is looked at this often; a
+    // decoded file knows its end this far ahead (and is rendered up to each look).
+    constexpr std::int32_t kLookAgain_ms = 10;
+    static_assert(DecodedStream::kLookahead > kLookAgain_ms * platform::kOutputRate / 1000);
+    AudioOutput& output = media.output;
+    std::optional<std::int32_t> due = output.nextFeed(now);
+    auto consider = [&](std::int32_t time) {
+        if (!due || isBefore(time, *due)) due = time;
+    };
+    for (auto [device, stream] : {std::pair{media.midi.midiDevice, media.midi.stream},
+                                  std::pair{media.cd.cdDevice, media.cd.stream}}) {
+        if (device == 0 || stream == 0 || output.devicePulls()) continue;
+        if (media.mixer.streamEnded(stream)) {
+            if (media.mixer.endPending(stream)) consider(now);
+            continue;
+        }
+        std::optional<std::int64_t> left = media.mixer.framesUntilEnd(stream);
+        std::optional<std::int32_t> end = left ? output.timeAfterFrames(*left) : std::nullopt;
+        consider(end ? *end : timeAfter(now, kLookAgain_ms));
+    }
+    if (due && isBefore(*due, now)) due = now;
+    return due;
 }
 
 void mediaWindowDestroyed(Media& media) {

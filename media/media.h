@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ void registerMediaBuiltins(BuiltinTable& table, Media& media);
 // From the message pump: brings a clock-paced mix up to the latest game
 // time and delivers the end-of-play notifications of MIDI and CD audio.
 void pumpMedia(Media& media);
+
+// The first game time from `now` on at which the message pump has media work
+// to do: the end of a MIDI song or a CD track, to be notified (and looped)
+// on time, or the card's next feed of a clock-paced mix. Nothing when the
+// sound card's thread pulls the mix (it wakes the main loop itself) or when
+// nothing waits.
+std::optional<std::int32_t> nextMediaEvent(Media& media, std::int32_t now);
 
 // The main window is destroyed: MIDI and CD audio stop, a movie closes.
 void mediaWindowDestroyed(Media& media);

@@ -43,6 +43,11 @@ std::size_t MidiSequencer::skip(std::size_t frames) {
     return made;
 }
 
+std::optional<std::int64_t> MidiSequencer::framesLeft() const {
+    if (!synth_.ready() && synth_.loadError().empty()) return std::nullopt;
+    return std::max<std::int64_t>(endFrame_ - position_, 0);
+}
+
 std::size_t MidiSequencer::render(float* out, std::size_t frames) {
     const bool loading = !synth_.ready() && synth_.loadError().empty();
     if (loading) {

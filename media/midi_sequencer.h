@@ -24,6 +24,8 @@ public:
     std::size_t render(float* out, std::size_t frames) override;
     // Moves on without the synthesiser: nobody hears it.
     std::size_t skip(std::size_t frames) override;
+    // Known once the SoundFont is there (until then the song waits for it).
+    std::optional<std::int64_t> framesLeft() const override;
 
     std::int64_t position() const { return position_; }  // frames from the start
 

@@ -86,6 +86,17 @@ void Mixer::resumeStream(Id stream) {
     }
 }
 
+bool Mixer::endPending(Id stream) const {
+    const Stream* s = findStream(stream);
+    return s && s->ended && !s->endTaken;
+}
+
+std::optional<std::int64_t> Mixer::framesUntilEnd(Id stream) const {
+    const Stream* s = findStream(stream);
+    if (!s || s->ended) return std::nullopt;
+    return s->source->framesLeft();
+}
+
 bool Mixer::quiet() const {
     return voices_.empty() &&
            std::none_of(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.ended; });

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "media/mixer_lines.h"
@@ -32,6 +33,9 @@ public:
     // Moves on by `frames` frames as render() would when nobody hears the
     // mix, as cheaply as the stream can; the same count and end as render().
     virtual std::size_t skip(std::size_t frames);
+    // The frames it will still make before it ends, where the stream knows
+    // them in advance; nothing where it does not.
+    virtual std::optional<std::int64_t> framesLeft() const { return std::nullopt; }
 };
 
 class Mixer {
@@ -58,6 +62,11 @@ public:
     // end-of-play notification of a play.
     bool takeEnd(Id stream);
     void resumeStream(Id stream);
+    // The stream has ended and its end has not been taken yet.
+    bool endPending(Id stream) const;
+    // Frames of the mix until a stream that plays ends; nothing when the
+    // stream does not know, has ended, or does not exist.
+    std::optional<std::int64_t> framesUntilEnd(Id stream) const;
 
     MixerLines lines;
     bool windowActive = true;

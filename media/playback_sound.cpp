@@ -24,8 +24,7 @@ std::vector<std::int16_t> widenSamples(std::span<const std::uint8_t> data, int b
     return samples;
 }
 
-PlaybackSound makePcm(const WaveImage& image) {
-    const platform::WaveFormat& f = image.format;
+PlaybackSound makePcm(const WaveImage& image, const platform::WaveFormat& f) {
     if (f.samplesPerSec < kRateMin || f.samplesPerSec > kRateMax || f.blockAlign == 0) {
         return refused(kDsErrInvalidParam);
     }
@@ -43,13 +42,13 @@ PlaybackSound makePcm(const WaveImage& image) {
     return result;
 }
 
-PlaybackSound makeConverted(const WaveImage& image) {
+PlaybackSound makeConverted(const WaveImage& image, const platform::WaveFormat& format) {
     // The converted PCM keeps the file's rate: a buffer of a rate DirectSound
     // refuses is not worth converting for.
-    if (image.format.samplesPerSec > kRateMax) return refused(kDsErrInvalidParam, true);
+    if (format.samplesPerSec > kRateMax) return refused(kDsErrInvalidParam, true);
     std::string error;
     std::optional<platform::DecodedSound> decoded =
-        platform::decodeCompressedWave(image.format, image.data, kBufferBytesMax / 4, error);
+        platform::decodeCompressedWave(format, image.data, kBufferBytesMax / 4, error);
     if (!decoded) {
         PlaybackSound result;
         result.compressed = true;
@@ -64,12 +63,23 @@ PlaybackSound makeConverted(const WaveImage& image) {
     return result;
 }
 
+// PCM in an extensible block is taken as plain PCM where DirectSound takes
+// plain PCM (8 or 16 bits, mono or stereo); deeper samples, more channels and
+// floating point are converted, as compressed data is.
+bool takenAsPcm(const platform::WaveFormat& format, const platform::WaveFormat& plain) {
+    if (plain.formatTag != 1) return false;
+    return format.formatTag == 1 ||
+           ((plain.bitsPerSample == 8 || plain.bitsPerSample == 16) &&
+            (plain.channels == 1 || plain.channels == 2));
+}
+
 }  // namespace
 
 PlaybackSound makePlaybackSound(const WaveImage& image) {
-    bool compressed = image.format.formatTag != 1;
+    platform::WaveFormat plain = plainFormat(image.format);
+    bool compressed = !takenAsPcm(image.format, plain);
     try {
-        return compressed ? makeConverted(image) : makePcm(image);
+        return compressed ? makeConverted(image, plain) : makePcm(image, plain);
     } catch (const std::bad_alloc&) {
         return refused(kDsErrOutOfMemory, compressed);
     }

@@ -1,6 +1,7 @@
 #include "media/wave_file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace korvex {
@@ -39,6 +40,22 @@ bool readFormat(std::span<const std::uint8_t> file, std::size_t fmt, platform::W
 }
 
 }  // namespace
+
+platform::WaveFormat plainFormat(const platform::WaveFormat& format) {
+    static constexpr std::uint8_t kGuidEnding[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                     0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    constexpr std::size_t kExtensibleBytes = 22, kGuidAt = 6;
+    const std::vector<std::uint8_t>& extra = format.extra;
+    if (format.formatTag != kWaveFormatExtensible || extra.size() < kExtensibleBytes ||
+        !std::equal(std::begin(kGuidEnding), std::end(kGuidEnding), extra.begin() + kGuidAt + 4) ||
+        extra[kGuidAt + 2] != 0 || extra[kGuidAt + 3] != 0) {
+        return format;
+    }
+    platform::WaveFormat plain = format;
+    plain.formatTag = read16(extra, kGuidAt);
+    plain.extra.assign(extra.begin() + kExtensibleBytes, extra.end());
+    return plain;
+}
 
 std::size_t findTag(std::span<const std::uint8_t> bytes, std::string_view tag, std::size_t from) {
     if (from >= bytes.size()) return std::string_view::npos;

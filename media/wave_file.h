@@ -36,6 +36,21 @@ struct WaveImage {
 std::size_t findTag(std::span<const std::uint8_t> bytes, std::string_view tag,
                     std::size_t from = 0);
 
+// An extensible format block (format tag 0xFFFE) names its format in the
+// last 16 of its 22 extra bytes, a GUID whose first four bytes are a format
+// tag when the other twelve are the common ending of such GUIDs:
+//
+//   extra + 0   2   valid bits per sample
+//   extra + 2   4   channel mask
+//   extra + 6   16  SubFormat: tag (4), 00 00 10 00 80 00 00 AA 00 38 9B 71
+//
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// The plain block an extensible one stands for: its SubFormat's tag, with
+// the extra bytes after the 22 (a compressed format's own). Any other block,
+// or an extensible one whose SubFormat is no tag, comes back as it is.
+platform::WaveFormat plainFormat(const platform::WaveFormat& format);
+
 // Locates "fmt " over the whole file and "data" from "fmt " + 8 to the end.
 WaveImage readWaveImage(std::span<const std::uint8_t> file);
 

@@ -45,6 +45,12 @@ public:
     // more than an idle one (`now` when it would now); none without screen
     // updates.
     virtual std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) = 0;
+    // The first game time from `now` on at which the message pump has sound
+    // or music work (an end to notify, a mix to bring on); none when nothing
+    // waits, or when nothing but a window event can bring such work.
+    virtual std::optional<std::int32_t> nextMediaEvent(std::int32_t /*now*/) {
+        return std::nullopt;
+    }
 
     // Reads the mouse position into the input state at the end of a turn.
     virtual void readMousePosition() = 0;

@@ -42,8 +42,9 @@ bool rootIsDue(Engine& engine, std::int32_t t) {
 
 // The first game time at which a turn has more to do than the turns before
 // it: the root task due, the statistics sample, the screen update's next
-// step. Until then turns would only spin, so the loop sleeps instead (until
-// shortly before that time, or a window event). `latest` is the last clock
+// step, the media's next event (which the pump delivers). Until then turns
+// would only spin, so the loop sleeps instead (until shortly before that
+// time, or a window event). `latest` is the last clock
 // reading; nothing here reads the clock, so headless runs keep their time.
 bool waitWhileIdle(Engine& engine, std::int32_t latest) {
     const ScriptTask* root = engine.taskTable[0].get();
@@ -56,6 +57,7 @@ bool waitWhileIdle(Engine& engine, std::int32_t latest) {
     if (root->frameWait != engine.frameCounter) consider(timeAfter(root->wakeTime, 1));
     if (std::optional<std::int32_t> screen = engine.host.nextScreenUpdate(latest))
         consider(*screen);
+    if (std::optional<std::int32_t> media = engine.host.nextMediaEvent(latest)) consider(*media);
     if (timeDiff(due, latest) <= 0) return false;
     return engine.host.waitForEvents(due);
 }

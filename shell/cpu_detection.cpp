@@ -1,5 +1,6 @@
 #include "shell/cpu_detection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -121,12 +122,20 @@ void identifyCpu(CpuInfo& cpu, const platform::ProcessorId& id) {
     cpu.hasTsc = (id.features & kFeatureTsc) != 0;
 }
 
+// The clock measurement's sleeps: pieces of at most this, and the last
+// milliseconds before the edge are spun instead.
+constexpr std::uint32_t kSleepPieceMs = 20, kSpunMs = 2;
+
 void measureCpuClock(CpuInfo& cpu, platform::Clock& clock, const std::atomic<bool>* stop) {
     std::uint32_t t0 = nextTimerEdge(clock, stop);
     if (cpu.hasTsc) {
         std::uint64_t start = clock.cycles();
-        while (clock.milliseconds() - t0 < 1000) {
+        // The second is slept through, in short pieces so that a stop is
+        // seen soon; only its last milliseconds are spun, to end at the edge.
+        for (std::uint32_t elapsed; (elapsed = clock.milliseconds() - t0) < 1000;) {
             if (stopped(stop)) return;
+            std::uint32_t left = 1000 - elapsed;
+            if (left > kSpunMs) clock.sleep(std::min(left - kSpunMs, kSleepPieceMs));
         }
         cpu.tscPerSecond = clock.cycles() - start;
         // The low 32 bits, as long as they make a usable (positive) rate.

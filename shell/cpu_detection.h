@@ -32,8 +32,9 @@ void identifyCpu(CpuInfo& cpu, const platform::ProcessorId& id);
 
 // Measures cpuClockHz: with a cycle counter, the counter's ticks over one
 // second of the millisecond timer; without, the time of a fixed loop taken
-// as 32 million cycles. Blocks for about a second (no time on a virtual
-// clock); a `stop` that becomes true ends it early, the rate unchanged.
+// as 32 million cycles. Takes about a second (no time on a virtual clock),
+// with a cycle counter mostly asleep; a `stop` that becomes true ends it
+// early, the rate unchanged.
 void measureCpuClock(CpuInfo& cpu, platform::Clock& clock, const std::atomic<bool>* stop = nullptr);
 
 // The processor as detection found it. The identification is there at
@@ -55,6 +56,9 @@ public:
     CpuInfo& info();
     // The identification (type, MMX, cycle counter) without waiting.
     const CpuInfo& identification() const { return cpu_; }
+    // The CPU type, as detection found it or the menu set it, without
+    // waiting: the measurement writes only the rate.
+    std::int32_t& type() { return cpu_.cpuType; }
 
 private:
     void finish();

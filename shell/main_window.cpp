@@ -39,7 +39,7 @@ void MainWindow::refreshMenu() {
     state.showFrameRate = display.showFrameRate;
     state.vsyncWait = display.vsyncWait != 0;
     state.frameRateLimit = display.frameRateLimit;
-    state.cpuType = runtime_.cpu().cpuType;
+    state.cpuType = runtime_.cpuIdentification().cpuType;  // the menu never waits
     state.joystick = runtime_.settings().joystick;
     state.fullScreen = display.screenMode == kModeFullScreen;
     state.directDraw = usesDirectDraw(display);

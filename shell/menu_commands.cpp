@@ -29,7 +29,7 @@ bool setCpuType(Runtime& runtime, std::int32_t id) {
     if (id == kInertCpuMenuId) return true;
     for (std::int32_t type = 0; type < kCpuTypeCount; ++type) {
         if (kCpuTypes[static_cast<std::size_t>(type)].menuId != id || id == 0) continue;
-        runtime.cpu().cpuType = type;
+        runtime.cpuType() = type;
         return true;
     }
     return false;

@@ -192,6 +192,10 @@ std::optional<std::int32_t> Runtime::nextScreenUpdate(std::int32_t now) {
     return screenUpdateDue(display_, now);
 }
 
+std::optional<std::int32_t> Runtime::nextMediaEvent(std::int32_t now) {
+    return korvex::nextMediaEvent(media_, now);
+}
+
 void Runtime::dumpFrame() {
     if (options_.dumpFrames.empty()) return;
     char name[32];

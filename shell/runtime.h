@@ -62,6 +62,10 @@ public:
     Graphics& graphics() { return graphics_; }
     // The processor, its measured clock included (waits for the measurement).
     CpuInfo& cpu() { return cpu_.info(); }
+    // Its identification and type, without waiting for the measurement.
+    const CpuInfo& cpuIdentification() const { return cpu_.identification(); }
+    // The CPU type of the menu, to set without waiting for the measurement.
+    std::int32_t& cpuType() { return cpu_.type(); }
     Display& display() { return display_; }
     ShellSettings& settings() { return settings_; }
     SoundSettings& soundSettings() { return soundSettings_; }
@@ -108,6 +112,7 @@ public:
     void setWindowTitle(std::string_view title) override;
     bool updateScreen() override;
     std::optional<std::int32_t> nextScreenUpdate(std::int32_t now) override;
+    std::optional<std::int32_t> nextMediaEvent(std::int32_t now) override;
     void readMousePosition() override;
     void closeMainWindow() override;
 

@@ -15,9 +15,31 @@ using namespace av;
 // Data without a parser goes in packets of whole blocks of about this size.
 constexpr std::size_t kPacketBytes = 4096;
 
-CodecHandle openWaveDecoder(const WaveFormat& format, std::string& error) {
+// The tags of PCM and floating point name one decoder per sample size.
+AVCodecID decoderFor(const WaveFormat& format) {
     const AVCodecTag* const tags[] = {avformat_get_riff_audio_tags(), nullptr};
     AVCodecID id = av_codec_get_id(tags, format.formatTag);
+    if (id == AV_CODEC_ID_PCM_S16LE) {
+        switch (format.bitsPerSample) {
+            case 8: return AV_CODEC_ID_PCM_U8;
+            case 16: return AV_CODEC_ID_PCM_S16LE;
+            case 24: return AV_CODEC_ID_PCM_S24LE;
+            case 32: return AV_CODEC_ID_PCM_S32LE;
+            default: return AV_CODEC_ID_NONE;
+        }
+    }
+    if (id == AV_CODEC_ID_PCM_F32LE) {
+        switch (format.bitsPerSample) {
+            case 32: return AV_CODEC_ID_PCM_F32LE;
+            case 64: return AV_CODEC_ID_PCM_F64LE;
+            default: return AV_CODEC_ID_NONE;
+        }
+    }
+    return id;
+}
+
+CodecHandle openWaveDecoder(const WaveFormat& format, std::string& error) {
+    AVCodecID id = decoderFor(format);
     const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
     if (!codec) {
         char text[64];

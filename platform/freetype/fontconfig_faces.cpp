@@ -127,11 +127,23 @@ std::optional<FaceFile> FontconfigFaces::closest(const std::string& name) {
     return match(name, false);
 }
 
-std::optional<FaceFile> FontconfigFaces::match(const std::string& name, bool sameFamily) {
+std::optional<FaceFile> FontconfigFaces::covering(const std::string& name,
+                                                  const std::string& language) {
+    return match(name, false, language.c_str());
+}
+
+std::optional<FaceFile> FontconfigFaces::match(const std::string& name, bool sameFamily,
+                                               const char* language) {
     if (!config_) return std::nullopt;
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, asFc(name));
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    if (language) {
+        FcLangSet* languages = FcLangSetCreate();
+        FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(language));
+        FcPatternAddLangSet(pattern.get(), FC_LANG, languages);
+        FcLangSetDestroy(languages);
+    }
     FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     // The family asked for once the aliases have replaced it.
@@ -143,6 +155,13 @@ std::optional<FaceFile> FontconfigFaces::match(const std::string& name, bool sam
     FcBool outline = FcFalse;
     FcPatternGetBool(font.get(), FC_OUTLINE, 0, &outline);
     if (!outline || (sameFamily && (!wanted || !hasFamily(font.get(), wanted)))) {
+        return std::nullopt;
+    }
+    // A match that cannot show the language is no better than none.
+    FcLangSet* covered = nullptr;
+    if (language &&
+        (FcPatternGetLangSet(font.get(), FC_LANG, 0, &covered) != FcResultMatch ||
+         FcLangSetHasLang(covered, reinterpret_cast<const FcChar8*>(language)) != FcLangEqual)) {
         return std::nullopt;
     }
     FcChar8* file = nullptr;

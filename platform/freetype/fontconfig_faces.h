@@ -1,6 +1,7 @@
 #pragma once
 // The faces fontconfig knows under our own configuration: the fixed-pitch
-// list and the look-up of a face name. Used by the FreeType font service only.
+// list and the look-up of a face name. Used by the FreeType font service and
+// for the face of the menus and dialogs (through SharedFontconfig).
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -38,9 +39,13 @@ public:
     std::optional<FaceFile> find(const std::string& name);
     // fontconfig's best outline face for `name`, whatever its family.
     std::optional<FaceFile> closest(const std::string& name);
+    // fontconfig's best outline face for `name` among those that cover
+    // `language` (such as "ja"); nothing when the best match does not.
+    std::optional<FaceFile> covering(const std::string& name, const std::string& language);
 
 private:
-    std::optional<FaceFile> match(const std::string& name, bool sameFamily);
+    std::optional<FaceFile> match(const std::string& name, bool sameFamily,
+                                  const char* language = nullptr);
 
     FcConfig* config_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/freetype/fontconfig_faces.h"
+#include "platform/freetype/shared_fontconfig.h"
 
 namespace korvex::platform {
 namespace {
@@ -133,8 +134,8 @@ private:
 
 class FreeTypeFonts final : public FontService {
 public:
-    FreeTypeFonts(std::filesystem::path configuration, std::ostream& warnings)
-        : configuration_(std::move(configuration)), warnings_(warnings) {}
+    FreeTypeFonts(std::shared_ptr<SharedFontconfig> fontconfig, std::ostream& warnings)
+        : fontconfig_(std::move(fontconfig)), warnings_(warnings) {}
 
     ~FreeTypeFonts() override {
         sizes_.clear();
@@ -164,10 +165,7 @@ private:
         auto operator<=>(const Em&) const = default;
     };
 
-    FontconfigFaces& fontconfig() {
-        if (!fontconfig_) fontconfig_.emplace(configuration_, warnings_);
-        return *fontconfig_;
-    }
+    FontconfigFaces& fontconfig() { return fontconfig_->faces(); }
 
     // The face a name resolves to, with the fallback for names that match
     // nothing; looked up once per name.
@@ -241,9 +239,8 @@ private:
         return sized;
     }
 
-    std::filesystem::path configuration_;
+    std::shared_ptr<SharedFontconfig> fontconfig_;
     std::ostream& warnings_;
-    std::optional<FontconfigFaces> fontconfig_;
     FT_Library library_ = nullptr;
     std::map<FaceFile, FT_Face> faces_;
     std::map<std::string, FT_Face> names_;
@@ -266,7 +263,13 @@ std::filesystem::path installedFontConfiguration() {
 
 std::unique_ptr<FontService> makeFreeTypeFonts(std::filesystem::path configuration,
                                                std::ostream& warnings) {
-    return std::make_unique<FreeTypeFonts>(std::move(configuration), warnings);
+    return makeFreeTypeFonts(std::make_shared<SharedFontconfig>(std::move(configuration), warnings),
+                             warnings);
+}
+
+std::unique_ptr<FontService> makeFreeTypeFonts(std::shared_ptr<SharedFontconfig> fontconfig,
+                                               std::ostream& warnings) {
+    return std::make_unique<FreeTypeFonts>(std::move(fontconfig), warnings);
 }
 
 }  // namespace korvex::platform

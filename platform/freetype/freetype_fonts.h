@@ -23,4 +23,9 @@ std::filesystem::path installedFontConfiguration();
 std::unique_ptr<FontService> makeFreeTypeFonts(std::filesystem::path configuration,
                                                std::ostream& warnings);
 
+class SharedFontconfig;
+// The same over a configuration shared with other look-ups (the dialogs' face).
+std::unique_ptr<FontService> makeFreeTypeFonts(std::shared_ptr<SharedFontconfig> fontconfig,
+                                               std::ostream& warnings);
+
 }  // namespace korvex::platform

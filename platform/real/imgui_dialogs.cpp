@@ -232,6 +232,8 @@ void markFirstPage(std::vector<DialogControl>& controls) {
 
 class ImGuiDialogs final : public Dialogs {
 public:
+    explicit ImGuiDialogs(std::shared_ptr<DialogFont> font) : font_(std::move(font)) {}
+
     int run(DialogTemplate& dialog) override {
         SDL_Window* window = SDL_CreateWindow(dialog.caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                               SDL_WINDOWPOS_CENTERED, 320, 200, SDL_WINDOW_HIDDEN);
@@ -241,15 +243,16 @@ public:
             SDL_DestroyWindow(window);
             return dialog.defaultButton;
         }
-        int answer = runIn(window, renderer, dialog);
+        int answer = runIn(window, renderer, *font_, dialog);
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         return answer;
     }
 
 private:
-    static int runIn(SDL_Window* window, SDL_Renderer* renderer, DialogTemplate& dialog) {
-        ImGuiLayer layer(window, renderer);
+    static int runIn(SDL_Window* window, SDL_Renderer* renderer, DialogFont& font,
+                     DialogTemplate& dialog) {
+        ImGuiLayer layer(window, renderer, font);
         layer.setMinimumLayoutSize(ImVec2(2048, 2048));
         addTexts(layer, dialog.controls);
         markFirstPage(dialog.controls);
@@ -290,10 +293,14 @@ private:
             SDL_RaiseWindow(window);
         }
     }
+
+    std::shared_ptr<DialogFont> font_;
 };
 
 }  // namespace
 
-std::unique_ptr<Dialogs> makeImGuiDialogs() { return std::make_unique<ImGuiDialogs>(); }
+std::unique_ptr<Dialogs> makeImGuiDialogs(std::shared_ptr<DialogFont> font) {
+    return std::make_unique<ImGuiDialogs>(std::move(font));
+}
 
 }  // namespace korvex::platform

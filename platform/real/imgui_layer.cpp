@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/real/font_lookup.h"
+#include "platform/real/dialog_font.h"
 
 namespace korvex::platform {
 namespace {
@@ -38,13 +38,17 @@ void applyStyle() {
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, float fontPixels)
+ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, DialogFont& font,
+                       float fontPixels)
     : window_(window),
       renderer_(renderer),
       context_(ImGui::CreateContext()),
       drawing_(renderer),
-      fontPixels_(fontPixels),
-      fontFile_(findJapaneseFontFile(kDialogFontFamily)) {
+      fontPixels_(fontPixels) {
+    if (const std::optional<FaceFile>& face = font.face()) {
+        fontFile_ = face->path;
+        fontIndex_ = face->index;
+    }
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the layout is kept between runs
@@ -95,6 +99,7 @@ void ImGuiLayer::rebuildFont() {
     if (!fontFile_.empty()) {
         ImFontConfig config;
         config.OversampleH = 2;
+        config.FontNo = fontIndex_;
         font =
             io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), fontPixels_, &config, ranges_.data());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Dear ImGui over one SDL window and its renderer: a context of its own,
-// SDL's platform backend, our renderer backend and a Japanese font whose
-// glyphs are added as texts ask for them. The menus and dialogs are drawn
+// SDL's platform backend, our renderer backend and a Japanese font (the
+// dialog font) whose glyphs are added as texts ask for them. The menus and dialogs are drawn
 // with it; runModal() is the nested loop of a modal dialog.
 //
 // Ownership: the caller owns the window and the renderer, which outlive the
@@ -21,9 +21,12 @@
 
 namespace korvex::platform {
 
+class DialogFont;
+
 class ImGuiLayer {
 public:
-    ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, float fontPixels = 16.0f);
+    ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer, DialogFont& font,
+               float fontPixels = 16.0f);
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -64,6 +67,7 @@ private:
     ImGuiSdlRenderer drawing_;
     float fontPixels_;
     std::string fontFile_;
+    int fontIndex_ = 0;  // the face's index in its file
     std::set<ImWchar> glyphs_;
     std::vector<ImWchar> ranges_;  // the atlas reads them while it is built
     bool fontStale_ = true;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/audio_device.h"
+#include "platform/real/sdl_real.h"
 
 namespace korvex::platform {
 namespace {
@@ -13,6 +14,7 @@ public:
     ~SdlAudioDevice() override { close(); }
 
     bool open(Pull pull, std::string& error) override {
+        quietAlsaMessages();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "platform/freetype/freetype_fonts.h"
+#include "platform/freetype/shared_fontconfig.h"
 #include "platform/platform.h"
+#include "platform/real/dialog_font.h"
 #include "platform/real/imgui_dialogs.h"
 #include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
@@ -42,7 +44,7 @@ public:
         if (destroyed_) return;
         SDL_ShowWindow(video_->window());
         SDL_RaiseWindow(video_->window());  // the new main window is given the focus
-        video_->repaint();
+        video_->invalidate();
     }
 
     // SDL_PushEvent is the one SDL call made for any thread.
@@ -62,11 +64,13 @@ public:
         while (!destroyed_ && SDL_PollEvent(&event)) {
             if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
         }
+        if (!destroyed_) video_->paintIfDue();
     }
 
     bool canWait() const override { return true; }
     // The event stays queued (no event structure to move it into).
     bool waitForEvent(std::int32_t timeout_us) override {
+        if (!destroyed_) video_->paintIfDue();  // nothing waits unpainted
         if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
         // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
         std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
@@ -91,7 +95,7 @@ public:
         if (destroyed_) return;
         SDL_SetWindowSize(video_->window(), clientArea.width, clientArea.height);
         SDL_SetWindowPosition(video_->window(), clientArea.x, clientArea.y);
-        video_->repaint();
+        video_->invalidate();
     }
 
     PixelRect clientArea() const override {
@@ -123,12 +127,12 @@ public:
 
     void setMenu(const MenuBar& menu) override {
         video_->menuBar().setMenu(menu);
-        if (!destroyed_) video_->repaint();
+        if (!destroyed_) video_->invalidate();
     }
     std::int32_t menuBarHeight() const override { return video_->menuBarHeight(); }
     void setMenuBarShown(bool shown) override {
         video_->setMenuBarShown(shown);
-        if (!destroyed_) video_->repaint();
+        if (!destroyed_) video_->invalidate();
     }
 
     void destroy() override {
@@ -162,7 +166,7 @@ private:
         switch (window.event) {
             case SDL_WINDOWEVENT_CLOSE: receiver.windowClosed(); break;
             case SDL_WINDOWEVENT_EXPOSED:
-                video_->repaint();
+                video_->invalidate();
                 receiver.windowExposed();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: receiver.windowActivated(true); break;
@@ -283,7 +287,10 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    auto video = std::make_shared<SdlVideo>(window);
+    // One font configuration for the text and the menus and dialogs.
+    auto fontconfig = std::make_shared<SharedFontconfig>(installedFontConfiguration(), std::cerr);
+    auto dialogFont = std::make_shared<DialogFont>(fontconfig);
+    auto video = std::make_shared<SdlVideo>(window, dialogFont);
     if (!video->useAcceleratedRenderer(false) || !video->renderer()) {
         error = SDL_GetError();
         return std::nullopt;
@@ -300,8 +307,8 @@ std::optional<Platform> makeRealPlatform(std::string& error) {
     p.surfaces = makeSdlSurfaces(video, desktopBitsPerPixel());
     p.keyboard = makeSdlKeyboard(buttons);
     p.pads = makeSdlGamePads();
-    p.fonts = makeFreeTypeFonts(installedFontConfiguration(), std::cerr);
-    p.dialogs = makeImGuiDialogs();
+    p.fonts = makeFreeTypeFonts(fontconfig, std::cerr);
+    p.dialogs = makeImGuiDialogs(dialogFont);
     p.mediaAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     p.audio = makeSdlAudioDevice();
     p.movieWindow = makeSdlMovieWindow();

@@ -15,4 +15,8 @@ std::unique_ptr<MessageBoxes> makeSdlBoxes(std::shared_ptr<SdlVideo> video);
 // is its 32-bit pixels).
 std::int32_t desktopBitsPerPixel();
 
+// Keeps ALSA's own lines about missing sound cards off stderr (see
+// alsa_messages.cpp); called before SDL's audio opens a device.
+void quietAlsaMessages();
+
 }  // namespace korvex::platform

@@ -12,8 +12,11 @@
 
 namespace korvex::platform {
 
-SdlVideo::SdlVideo(SDL_Window* window)
-    : window_(window), renderer_(nullptr), menuBar_(std::make_unique<MenuBarView>(*this)) {}
+SdlVideo::SdlVideo(SDL_Window* window, std::shared_ptr<DialogFont> font)
+    : window_(window),
+      renderer_(nullptr),
+      font_(std::move(font)),
+      menuBar_(std::make_unique<MenuBarView>(*this)) {}
 
 SdlVideo::~SdlVideo() {
     layer_.reset();
@@ -94,7 +97,7 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     if (!fullScreen && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
         SDL_RestoreWindow(window_);
     }
-    repaint();
+    invalidate();
 }
 
 void SdlVideo::waitForRetrace() {
@@ -140,6 +143,7 @@ PixelRect SdlVideo::picturePlace() const {
 }
 
 void SdlVideo::repaint() {
+    repaintDue_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) {
@@ -152,7 +156,7 @@ void SdlVideo::repaint() {
 }
 
 ImGuiLayer& SdlVideo::layer() {
-    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_);
+    if (!layer_) layer_ = std::make_unique<ImGuiLayer>(window_, renderer_, *font_);
     return *layer_;
 }
 

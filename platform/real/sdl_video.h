@@ -14,12 +14,14 @@
 
 namespace korvex::platform {
 
+class DialogFont;
 class ImGuiLayer;
 class MenuBarView;
 
 class SdlVideo {
 public:
-    explicit SdlVideo(SDL_Window* window);
+    // The menu bar is drawn in `font`.
+    SdlVideo(SDL_Window* window, std::shared_ptr<DialogFont> font);
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
@@ -49,6 +51,14 @@ public:
     void show(const RgbImage& kept, PixelRect rect);
     // Draws the client area again from the texture (black without one).
     void repaint();
+    // Marks the client area for drawing again at the next paintIfDue (or
+    // show): the changes between two looks at the event queue are drawn
+    // once, so that an accelerated renderer's synchronised present waits for
+    // one retrace, not one for every change.
+    void invalidate() { repaintDue_ = true; }
+    void paintIfDue() {
+        if (repaintDue_) repaint();
+    }
     // Where the picture lies in the client area now, and its size.
     PixelRect picturePlace() const;
     std::int32_t pictureWidth() const { return textureWidth_; }
@@ -79,7 +89,9 @@ private:
     bool ownFullScreen_ = false;  // covering the display ourselves: no window manager does it
     bool menuBarShown_ = false;
     bool texturesLost_ = false;
+    bool repaintDue_ = false;
     std::chrono::steady_clock::time_point nextRetrace_{};
+    std::shared_ptr<DialogFont> font_;
     std::unique_ptr<MenuBarView> menuBar_;
     std::unique_ptr<ImGuiLayer> layer_;  // made again with every new renderer
 };

@@ -324,13 +324,19 @@ TEST(EffectsMatchReference, RippleAndBlurOnLargeFrames) {
             SceneSpec spec;
             spec.kernels = kernels;
             spec.frames = {{226, 139, depth}, {226, 139, depth}, {226, 139, depth}};
+            // Wavelengths 1 and 2 put the cosine at its peak of 64, where the
+            // last pixels that are not A's lie right at the edge the program
+            // computes for them.
             struct Ripple {
-                std::int32_t wavelength, band, position;
+                std::int32_t wavelength, band, position, w;
             };
-            for (const Ripple& r : {Ripple{24, 64, 200}, Ripple{7, 300, 90}, Ripple{1, 1, 30000}}) {
+            for (const Ripple& r :
+                 {Ripple{24, 64, 200, 226}, Ripple{7, 300, 90, 226}, Ripple{1, 1, 30000, 226},
+                  Ripple{1, 3, 150, 225}, Ripple{2, 17, 190, 226}, Ripple{1, 64, 100, 201},
+                  Ripple{5, 255, -50, 226}, Ripple{3, 2, 700, 224}}) {
                 auto run = [=](auto fn) {
                     return [=](EffectScene& s) {
-                        fn(s.g, s.f(2), 0, 0, s.f(0), 0, 0, s.f(1), 0, 0, 226, 139, r.wavelength,
+                        fn(s.g, s.f(2), 0, 0, s.f(0), 0, 0, s.f(1), 0, 0, r.w, 139, r.wavelength,
                            r.band, r.position);
                     };
                 };

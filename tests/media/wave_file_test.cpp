@@ -71,6 +71,46 @@ TEST(WaveFile, MissingOrCutTagsAndDataAreReportedNotReadPastTheEnd) {
     }
 }
 
+TEST(WaveFile, AnExtensibleBlockStandsForTheFormatItsSubFormatNames) {
+    platform::WaveFormat pcm = tools::pcmFormat(22050, 2, 16);
+    platform::WaveFormat adpcm = tools::pcmFormat(22050, 1, 4);
+    adpcm.formatTag = 2;
+    adpcm.extra = {0xF4, 0x01, 0x07, 0x00};
+    // Read back from a file, so that the block's bytes are what is parsed.
+    auto read = [](const platform::WaveFormat& f) {
+        return readWaveImage(tools::encodeWaveFile(f, std::vector<std::uint8_t>(64))).format;
+    };
+    platform::WaveFormat foreign = tools::extensibleFormat(pcm);
+    foreign.extra[21] ^= 1;  // the GUID's last byte: no tag GUID
+    platform::WaveFormat wideTag = tools::extensibleFormat(pcm);
+    wideTag.extra[8] = 1;  // a first field past 16 bits
+    platform::WaveFormat shortBlock = tools::extensibleFormat(pcm);
+    shortBlock.extra.resize(21);
+    struct Case {
+        const char* what;
+        platform::WaveFormat block;
+        std::uint16_t tag;
+        std::vector<std::uint8_t> extra;
+    };
+    const Case cases[] = {
+        {"PCM", tools::extensibleFormat(pcm), 1, {}},
+        {"MS ADPCM with its own extra bytes", tools::extensibleFormat(adpcm), 2, adpcm.extra},
+        {"another GUID", foreign, 0xFFFE, foreign.extra},
+        {"a GUID whose first field is no tag", wideTag, 0xFFFE, wideTag.extra},
+        {"fewer than 22 extra bytes", shortBlock, 0xFFFE, shortBlock.extra},
+        {"a plain block", adpcm, 2, adpcm.extra},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::WaveFormat plain = plainFormat(read(c.block));
+        EXPECT_EQ(plain.formatTag, c.tag);
+        EXPECT_EQ(plain.extra, c.extra);
+        EXPECT_EQ(plain.channels, c.block.channels);
+        EXPECT_EQ(plain.samplesPerSec, 22050u);
+        EXPECT_EQ(plain.bitsPerSample, c.block.bitsPerSample);
+    }
+}
+
 TEST(WaveFile, DurationIsFileSizeTimes1000OverTheAverageRate) {
     auto withRate = [](std::size_t size, std::uint32_t perSecond) {
         platform::WaveFormat f = tools::pcmFormat(44100, 1, 8);

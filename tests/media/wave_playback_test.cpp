@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "media/wave_file.h"
+#include "platform/game_folder.h"
 #include "platform/media_encoding.h"
 #include "support/audio_dump.h"
 #include "tools/media/wave_writer.h"
@@ -362,6 +365,108 @@ TEST_F(WavePlayback, CompressedWaveFilesPlayAfterConversion) {
         EXPECT_NEAR(*run.audio.onset_ms(0, 0.05), play + c.lateStart_ms / 2,
                     c.lateStart_ms / 2 + 5);
         EXPECT_NEAR(*run.audio.lastSound_ms(0.05), play + 500, 60);
+    }
+}
+
+// Samples of another kind than 8- and 16-bit PCM, little-endian.
+std::vector<std::uint8_t> wideBytes(std::span<const std::int16_t> samples, int bits, bool real) {
+    std::vector<std::uint8_t> out;
+    auto put = [&](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    for (std::int16_t s : samples) {
+        if (!real) {
+            put(static_cast<std::uint64_t>(static_cast<std::int64_t>(s)) << (bits - 16), bits / 8);
+        } else if (bits == 32) {
+            float f = s / 32768.0f;
+            std::uint32_t v;
+            std::memcpy(&v, &f, 4);
+            put(v, 4);
+        } else {
+            double d = s / 32768.0;
+            std::uint64_t v;
+            std::memcpy(&v, &d, 8);
+            put(v, 8);
+        }
+    }
+    return out;
+}
+
+// Extensible files name their format by the SubFormat GUID: PCM of any
+// depth, floating point and the compressed formats all play.
+TEST_F(WavePlayback, ExtensibleFilesPlayAsTheFormatTheirSubFormatNames) {
+    struct Case {
+        const char* what;
+        std::uint16_t tag;
+        int rate, channels, bits;
+        double rms;  // of the tone heard; 0: only audible (a downmix)
+    };
+    const Case cases[] = {
+        {"PCM 16 bits stereo", 1, 22050, 2, 16, kToneRms},
+        {"PCM 8 bits mono", 1, 11025, 1, 8, kToneRms},
+        {"PCM 24 bits mono", 1, 48000, 1, 24, kToneRms},
+        {"PCM 32 bits stereo", 1, 44100, 2, 32, kToneRms},
+        {"PCM 16 bits, six channels", 1, 44100, 6, 16, 0},
+        {"float 32 bits stereo", 3, 48000, 2, 32, kToneRms},
+        {"float 64 bits mono", 3, 22050, 1, 64, kToneRms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int16_t> tone =
+            tools::sineTone(440, c.rate, c.channels, static_cast<std::size_t>(c.rate / 2));
+        platform::WaveFormat plain = tools::pcmFormat(c.rate, c.channels, c.bits);
+        plain.formatTag = c.tag;
+        std::vector<std::uint8_t> data = c.bits <= 16 && c.tag == 1
+                                             ? tools::pcmBytes(tone, c.bits)
+                                             : wideBytes(tone, c.bits, c.tag == 3);
+        SoundRun run;
+        run.game.writeFile("wave/x.wav",
+                           tools::encodeWaveFile(tools::extensibleFormat(plain), data));
+        run.run("mark play\n call wave \"x\" 0 0 0 0\n call wait 700\n");
+        double play = run.mark("play");
+        EXPECT_TRUE(run.shownBoxes().empty());
+        EXPECT_NEAR(run.audio.frequency(play + 20, play + 480), 440, 10);
+        if (c.rms > 0) {
+            EXPECT_NEAR(run.audio.rms(play + 20, play + 480, 1), c.rms, 0.03);
+        } else {
+            EXPECT_GT(run.audio.rms(play + 20, play + 480, 1), 0.1);
+        }
+        ASSERT_TRUE(run.audio.lastSound_ms(0.05));
+        EXPECT_NEAR(*run.audio.lastSound_ms(0.05), play + 500, 5);
+    }
+}
+
+TEST_F(WavePlayback, ExtensibleCompressedDataIsConvertedAndAnUnknownSubFormatIsSilent) {
+    std::vector<std::int16_t> tone = tools::sineTone(440, 8000, 1, 4000);
+    std::filesystem::path made = sound.game.root() / "mulaw.wav";
+    std::string error;
+    ASSERT_TRUE(platform::writeSoundFile(made, "pcm_mulaw", tone, 1, 8000, error)) << error;
+    std::optional<std::vector<std::uint8_t>> file = platform::readWholeFile(made);
+    ASSERT_TRUE(file);
+    WaveImage image = readWaveImage(*file);
+    ASSERT_EQ(image.format.formatTag, 7);
+    std::vector<std::uint8_t> data(image.data.begin(), image.data.end());
+    platform::WaveFormat unknown = tools::extensibleFormat(image.format);
+    unknown.extra[6] = 0x34;  // the SubFormat's tag: 0x1234, no format anybody decodes
+    unknown.extra[7] = 0x12;
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known ? "mu-law" : "unknown");
+        SoundRun run;
+        run.game.writeFile(
+            "wave/x.wav",
+            tools::encodeWaveFile(known ? tools::extensibleFormat(image.format) : unknown, data));
+        run.run("mark play\n call wave \"x\" 0 0 0 0\n call wait 700\n");
+        double play = run.mark("play");
+        EXPECT_TRUE(run.shownBoxes().empty());
+        if (known) {
+            EXPECT_NEAR(run.audio.frequency(play + 20, play + 480), 440, 10);
+            EXPECT_NEAR(run.audio.rms(play + 20, play + 480), kToneRms, 0.05);
+            ASSERT_TRUE(run.audio.lastSound_ms(0.05));
+            EXPECT_NEAR(*run.audio.lastSound_ms(0.05), play + 500, 5);
+        } else {
+            EXPECT_FALSE(run.audio.onset_ms(0, 1e-4));
+        }
     }
 }
 

@@ -7,8 +7,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
+#include "platform/freetype/freetype_fonts.h"
+#include "platform/freetype/shared_fontconfig.h"
+#include "platform/real/dialog_font.h"
 #include "support/xvfb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -69,7 +73,9 @@ protected:
             std::this_thread::sleep_for(300ms);        // the first frames are drawn
             drive(window);
         });
-        int answer = makeImGuiDialogs()->run(dialog);
+        auto fontconfig =
+            std::make_shared<SharedFontconfig>(installedFontConfiguration(), std::cerr);
+        int answer = makeImGuiDialogs(std::make_shared<DialogFont>(fontconfig))->run(dialog);
         driver.join();
         return answer;
     }

@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "shell/cpu_types.h"
+#include "shell/menu_commands.h"
+#include "shell/runtime.h"
 #include "support/test_game.h"
 
 namespace korvex {
@@ -80,6 +82,7 @@ class ScriptedClock final : public platform::Clock {
 public:
     explicit ScriptedClock(std::deque<std::uint32_t> ms) : ms_(std::move(ms)) {}
     std::uint32_t milliseconds() override {
+        ++readings;
         if (!ms_.empty()) {
             last_ = ms_.front();
             ms_.pop_front();
@@ -92,6 +95,7 @@ public:
     std::uint64_t cyclesPerSecond() const override { return 3000; }
     platform::LocalTime localTime() override { return {}; }
     void sleep(std::uint32_t ms) override { last_ += ms; }
+    int readings = 0;
 
 private:
     std::deque<std::uint32_t> ms_;
@@ -112,6 +116,9 @@ TEST(CpuClock, WithACycleCounterCountsTicksOverOneSecond) {
     measureCpuClock(cpu, clock);
     EXPECT_EQ(cpu.tscPerSecond, 3000u);
     EXPECT_EQ(cpu.cpuClockHz, 3000);
+    // The second is slept through, not spun: a spin reads the clock for
+    // every millisecond.
+    EXPECT_LT(clock.readings, 100);
 }
 
 TEST(CpuClock, WithoutACycleCounterTimesTheFixedLoop) {
@@ -195,6 +202,23 @@ TEST(CpuClock, TheIdentificationIsThereAtOnceAndARunningMeasurementStopsWithTheP
     EXPECT_EQ(cpu->identification().cpuType, classifyCpu(platform::identifyProcessor()));
     EXPECT_EQ(cpu->identification().cpuClockHz, 33'000'000);  // not measured yet
     cpu.reset();  // returns although the measurement would never end
+}
+
+// The main window's menu shows and sets the CPU type while the clock is
+// still being measured (a measurement that never ends here): the window's
+// first frame does not wait for the second the measurement takes.
+TEST(CpuClock, TheMenuReadsAndSetsTheTypeWithoutWaitingForTheMeasurement) {
+    testing::TempGame folder;
+    std::ostringstream sink;
+    platform::Platform headless = platform::makeHeadlessPlatform(sink);
+    headless.measuringClock = std::make_unique<StoppedClock>();
+    auto runtime = std::make_unique<Runtime>(std::move(headless), folder.root());
+    runtime->detectProcessor();
+    runtime->mainWindow().menuInitialisation();
+    EXPECT_EQ(runtime->cpuType(), classifyCpu(platform::identifyProcessor()));
+    runMenuCommand(*runtime, 40012);
+    EXPECT_EQ(runtime->cpuType(), 5);
+    runtime.reset();  // stops the measurement
 }
 
 }  // namespace

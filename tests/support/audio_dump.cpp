@@ -77,7 +77,6 @@ std::optional<DumpedAudio> readDump(const std::filesystem::path& file) {
     return audio;
 }
 
-// Expands the "mark NAME" lines.
 std::string withMarks(const std::string& script) {
     std::istringstream in(script);
     std::string out;
@@ -109,9 +108,11 @@ void SoundRun::run(const std::string& autoexec, const std::function<void(Runtime
     audio = std::move(*read);
 }
 
-double SoundRun::mark(const std::string& name) const {
+double SoundRun::mark(const std::string& name) const { return markIn(titles(lines), name); }
+
+double markIn(const std::vector<std::string>& titles, const std::string& name) {
     std::optional<double> time;
-    for (const std::string& t : titles(lines)) {
+    for (const std::string& t : titles) {
         if (t.rfind("@" + name + "=", 0) == 0) time = std::stod(t.substr(name.size() + 2));
     }
     if (!time) ADD_FAILURE() << "no mark " << name;

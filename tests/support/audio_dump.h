@@ -32,6 +32,12 @@ struct DumpedAudio {
 // header whose lengths match the file); nothing otherwise.
 std::optional<DumpedAudio> readDump(const std::filesystem::path& file);
 
+// The script with every line "mark NAME" made a title "@NAME=TIME" of the
+// game time then.
+std::string withMarks(const std::string& script);
+// The game time of a mark in such titles (its last one when marked again).
+double markIn(const std::vector<std::string>& titles, const std::string& name);
+
 // A game with its sound files, run headless to its end with an audio dump.
 struct SoundRun {
     TempGame game;

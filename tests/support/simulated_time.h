@@ -5,6 +5,9 @@
 // runs that spin can then be compared turn for turn, without real time.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -42,6 +45,12 @@ public:
     std::vector<std::int64_t> events;    // times (us) of expose events, ascending
     std::vector<std::int64_t> waitsFor;  // every waitForEvent timeout (us)
     std::vector<std::int64_t> pumpedAt;  // time of every pump (us)
+    std::vector<std::string> titles;     // every caption set
+    // Called after every wait with the time it ended (a sound card playing
+    // in real time, say).
+    std::function<void(std::int64_t now_us)> afterWait;
+
+    void setTitle(std::string_view title) override { titles.emplace_back(title); }
 
     void pumpEvents(platform::WindowEvents& receiver) override {
         pumpedAt.push_back(clock_.now_us);
@@ -59,6 +68,7 @@ public:
         // A long wait ends at the event; a short one sleeps, then looks.
         clock_.now_us =
             pending && timeout_us >= 1000 ? std::max(clock_.now_us, events[next_]) : wake;
+        if (afterWait) afterWait(clock_.now_us);
         return pending;
     }
 

@@ -1,5 +1,5 @@
 // Seeds of the sound readers, made from our own notes and numbers: WAVE
-// files of PCM at two depths and of the compressed formats FFmpeg encodes
+// files of PCM at two depths (also in an extensible block) and of the compressed formats FFmpeg encodes
 // (IMA and MS ADPCM, mu-law, A-law, MPEG audio), and MIDI files with two
 // tracks and a tempo change, running status and system exclusive, an SMPTE
 // division, and a RIFF wrapping. Every seed plays.
@@ -48,6 +48,9 @@ Bytes readable(Bytes midi) {
 void addWaveSeeds(Seeds& seeds) {
     seeds["pcm8_mono"] = playable(tools::toneWave(440, 8000, 1, 8, 400));
     seeds["pcm16_stereo"] = playable(tools::toneWave(440, 11025, 2, 16, 200));
+    std::vector<std::int16_t> tone = tools::sineTone(440, 11025, 2, 200);
+    seeds["extensible_pcm16"] = playable(tools::encodeWaveFile(
+        tools::extensibleFormat(tools::pcmFormat(11025, 2, 16)), tools::pcmBytes(tone, 16)));
     seeds["ima_adpcm"] = encodedWave("adpcm_ima_wav");
     seeds["ms_adpcm"] = encodedWave("adpcm_ms");
     seeds["mulaw"] = encodedWave("pcm_mulaw");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 
 namespace korvex::tools {
@@ -57,6 +58,20 @@ platform::WaveFormat pcmFormat(int rate, int channels, int bits) {
     f.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
     f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
     f.bitsPerSample = static_cast<std::uint16_t>(bits);
+    return f;
+}
+
+platform::WaveFormat extensibleFormat(const platform::WaveFormat& plain) {
+    platform::WaveFormat f = plain;
+    f.formatTag = 0xFFFE;
+    f.extra.clear();
+    put16(f.extra, plain.bitsPerSample);
+    put32(f.extra, (1u << plain.channels) - 1);
+    put32(f.extra, plain.formatTag);
+    const std::uint8_t ending[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                     0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    f.extra.insert(f.extra.end(), std::begin(ending), std::end(ending));
+    f.extra.insert(f.extra.end(), plain.extra.begin(), plain.extra.end());
     return f;
 }
 

@@ -21,6 +21,11 @@ platform::WaveFormat pcmFormat(int rate, int channels, int bits);
 std::vector<std::int16_t> sineTone(double frequency, int rate, int channels, std::size_t frames,
                                    double amplitude = 0.5);
 
+// The extensible block (tag 0xFFFE) of a plain one: the plain tag in the
+// SubFormat GUID, all bits valid, the first `channels` speakers in the
+// channel mask, and the plain block's extra bytes after the 22.
+platform::WaveFormat extensibleFormat(const platform::WaveFormat& plain);
+
 // 16-bit samples as the data of a PCM WAVE file of `bits` (8: unsigned, 16: signed).
 std::vector<std::uint8_t> pcmBytes(std::span<const std::int16_t> samples, int bits);
 
