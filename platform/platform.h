@@ -50,7 +50,7 @@ struct Platform {
 // at 0 and every reading advances it by 1 ms, so a run is deterministic and
 // waits cost no real time. The window is always active on a 32-bit desktop
 // of 1920 x 1080 (its maximised-window area too), has no menu bar, offers every display mode of the
-// desktop's depth and delivers no events; both devices only keep what they were given; every dialog
+// desktop's depth and delivers no events but an end signal (endRequested); both devices only keep what they were given; every dialog
 // is accepted as shown. Fonts are the real ones (fontconfig and FreeType need no device), their
 // warnings lines on `diagnostics`. No key is held and no pad is connected (HeadlessKeyboard and
 // HeadlessPads, platform/headless_input.h). There is no audio device: the

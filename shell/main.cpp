@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/end_signals.h"
 #include "platform/instance_lock.h"
 #include "shell/command_line.h"
 #include "shell/registry.h"
@@ -32,9 +33,8 @@ bool isFolder(const std::filesystem::path& path) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything but the end: the exit status of the run.
+int play(int argc, char** argv) {
     CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         std::cerr << "korvex: " << line.error << "\n" << kUsage;
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     if (line.registerFolder || line.unregister) return changeRegistration(line);
     if (!isFolder(line.gameFolder)) return kExitUsage;
 
+    // Before SDL starts, which leaves handlers it finds alone.
+    platform::watchEndSignals();
     // A second copy only asks the first to come to the front.
     platform::InstanceLock lock("KRVX");
     if (lock.state() == platform::InstanceLock::State::otherCopy) return kExitOtherCopy;
@@ -83,4 +85,14 @@ int main(int argc, char** argv) {
     options.menuCommands = line.menuCommands;
     options.audioDump = line.audioDump;
     return runtime.run(options);
+}
+
+}  // namespace
+
+// A run ended by a signal ends by that signal once everything is closed
+// (see docs/command-line.md).
+int main(int argc, char** argv) {
+    int status = play(argc, argv);
+    if (int signal = platform::endSignal()) platform::endBySignal(signal);
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/end_signals.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/optical_discs.h"
@@ -128,6 +129,9 @@ std::optional<ExitStatus> startUp(Runtime& runtime, const StartupOptions& option
     switchScrollLockOff(*runtime.platform().keyboard);
     runtime.detectProcessor();
     checkJoystick(runtime);
+    // Asked to end during start-up: the run ends here, as "出直してきます"
+    // does, before anything is written.
+    if (platform::endSignalled()) return kExitNormal;
     runtime.showMainWindow();
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/end_signals.h"
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/headless_input.h"
 #include "platform/kept_surfaces.h"
@@ -105,7 +106,10 @@ public:
     }
     void show() override {}
     void requestRaise() override {}
-    void pumpEvents(WindowEvents&) override {}
+    // The one event of a headless window: the end signal.
+    void pumpEvents(WindowEvents& receiver) override {
+        if (endSignalled() && !destroyed_) receiver.endRequested();
+    }
     bool canWait() const override { return false; }
     bool waitForEvent(std::int32_t) override { return false; }
     PixelRect desktopArea() const override { return {0, 0, 1920, 1080}; }
@@ -128,7 +132,7 @@ public:
     void setMenu(const MenuBar&) override {}
     std::int32_t menuBarHeight() const override { return 0; }
     void setMenuBarShown(bool) override {}
-    void destroy() override {}
+    void destroy() override { destroyed_ = true; }
     PixelPoint cursorPosition() const override { return {}; }
     void moveCursor(PixelPoint) override {}
     void showCursor(bool) override {}
@@ -138,6 +142,7 @@ public:
 private:
     std::ostream& out_;
     PixelRect clientArea_{0, 0, 640, 480};
+    bool destroyed_ = false;
 };
 
 // Keeps what it was asked to show, nothing more.

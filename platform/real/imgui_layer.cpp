@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/end_signals.h"
 #include "platform/real/dialog_font.h"
 
 namespace korvex::platform {
@@ -171,6 +172,8 @@ int runModal(ImGuiLayer& layer, int closeAnswer,
     // is drawn only when an event came or the wait ran out.
     int quickFrames = 3;
     while (true) {
+        // Asked to end: the dialog closes, and the main loop ends the run.
+        if (endSignalled()) return closeAnswer;
         ModalFrame keys;
         SDL_Event event;
         bool waited = quickFrames > 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 100);

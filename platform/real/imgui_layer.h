@@ -84,8 +84,10 @@ struct ModalFrame {
 // returns. Between frames it waits for events (at most 100 ms) and hands
 // them to the layer. `frame` runs inside beginFrame()/endFrame();
 // `background`, when given, draws the renderer's picture first (else the
-// window is cleared). Closing the layer's window, or a quit request,
-// answers `closeAnswer`; a quit request stays queued for the main loop.
+// window is cleared). Closing the layer's window, a quit request or an end
+// signal (platform/end_signals.h; looked at every frame and at least every
+// 100 ms) answers `closeAnswer`; a quit request stays queued for the main
+// loop.
 int runModal(ImGuiLayer& layer, int closeAnswer,
              const std::function<std::optional<int>(const ModalFrame&)>& frame,
              const std::function<void()>& background = {});

@@ -1,3 +1,4 @@
+#include "platform/end_signals.h"
 #include "platform/real/menu_bar_view.h"
 
 #include <imgui.h>
@@ -192,6 +193,10 @@ void MenuBarView::runLoop(WindowEvents& receiver) {
     chosen_ = 0;
     SDL_ShowCursor(SDL_ENABLE);
     while (navigation_.isOpen()) {
+        if (endSignalled()) {  // the menus close; the pump ends the run
+            navigation_.close();
+            break;
+        }
         video_.repaint();
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 100)) continue;

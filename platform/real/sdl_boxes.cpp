@@ -1,12 +1,91 @@
-// Message boxes through SDL's own box windows.
+// Message boxes through SDL's own box windows. SDL's box waits in a loop of
+// its own that no signal ends, so while one is shown a watcher closes it
+// once an end signal is noted (platform/end_signals.h), as a window
+// manager's close button would.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/real/sdl_real.h"
 
 namespace korvex::platform {
 namespace {
+
+// The window's caption as SDL's boxes store it (UTF-8 in _NET_WM_NAME).
+std::string captionOf(Display* x, ::Window window) {
+    Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string caption;
+    if (XGetWindowProperty(x, window, name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        caption.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return caption;
+}
+
+// Asks every top-level window captioned `caption` to close.
+void closeWindowsCaptioned(const std::string& caption) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return;
+    ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, root, &root, &parent, &children, &count)) {
+        Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+        Atom deleteWindow = XInternAtom(x, "WM_DELETE_WINDOW", False);
+        for (unsigned i = 0; i < count; ++i) {
+            if (captionOf(x, children[i]) != caption) continue;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(x, children[i], False, NoEventMask, &event);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(x);
+}
+
+// While it exists: closes the box captioned `caption` once an end signal
+// is noted, and again every few tens of milliseconds until the box is gone.
+class BoxCloser {
+public:
+    explicit BoxCloser(std::string caption)
+        : caption_(std::move(caption)), thread_([this] { watch(); }) {}
+    ~BoxCloser() {
+        done_ = true;
+        thread_.join();
+    }
+    BoxCloser(const BoxCloser&) = delete;
+    BoxCloser& operator=(const BoxCloser&) = delete;
+
+private:
+    void watch() {
+        while (!done_) {
+            if (endSignalled()) closeWindowsCaptioned(caption_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+
+    std::string caption_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 // SDL's boxes draw a tab as a box; the texts' tabs indent, so they become
 // four spaces.
@@ -59,7 +138,14 @@ public:
         box.numbuttons = static_cast<int>(data.size());
         box.buttons = data.data();
         int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        // Asked to end: no box waits; each answers as Escape does.
+        if (endSignalled()) return static_cast<BoxAnswer>(data.back().buttonid);
+        int shown = 0;
+        {
+            BoxCloser closer(captionText);
+            shown = SDL_ShowMessageBox(&box, &pressed);
+        }
+        if (shown != 0) {
             // No box could be shown: the message still reaches the terminal.
             std::cerr << "korvex: " << captionText << ": " << bodyText << "\n";
             return defaultAnswer(buttons);

@@ -4,12 +4,14 @@
 // the keyboard and the pads.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "platform/end_signals.h"
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/freetype/shared_fontconfig.h"
 #include "platform/platform.h"
@@ -23,6 +25,7 @@ namespace korvex::platform {
 namespace {
 
 constexpr const char* kCaption = "Halvoran";
+constexpr std::int32_t kSignalLook_ms = 100;
 
 bool isAltEnter(const SDL_KeyboardEvent& key) {
     return (key.keysym.mod & KMOD_ALT) &&
@@ -59,19 +62,33 @@ public:
         if (!destroyed_) SDL_SetWindowTitle(video_->window(), std::string(title).c_str());
     }
 
+    // An end signal is the first event: the receiver ends the run with it.
     void pumpEvents(WindowEvents& receiver) override {
         SDL_Event event;
-        while (!destroyed_ && SDL_PollEvent(&event)) {
+        while (!destroyed_) {
+            if (endSignalled()) {
+                receiver.endRequested();
+                return;
+            }
+            if (!SDL_PollEvent(&event)) break;
             if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
         }
         if (!destroyed_) video_->paintIfDue();
     }
 
     bool canWait() const override { return true; }
-    // The event stays queued (no event structure to move it into).
+    // The event stays queued (no event structure to move it into). A signal
+    // does not wake SDL's wait, so long waits look at the end signal every
+    // kSignalLook_ms; a noted one counts as a pending event.
     bool waitForEvent(std::int32_t timeout_us) override {
         if (!destroyed_) video_->paintIfDue();  // nothing waits unpainted
-        if (timeout_us >= 1000) return SDL_WaitEventTimeout(nullptr, timeout_us / 1000) == 1;
+        if (timeout_us >= 1000) {
+            for (std::int32_t left = timeout_us / 1000; left > 0; left -= kSignalLook_ms) {
+                if (endSignalled()) return true;
+                if (SDL_WaitEventTimeout(nullptr, std::min(left, kSignalLook_ms)) == 1) return true;
+            }
+            return endSignalled();
+        }
         // SDL waits in whole milliseconds: a shorter wait sleeps, then looks.
         std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
         return SDL_WaitEventTimeout(nullptr, 0) == 1;
@@ -249,6 +266,8 @@ bool initVideo(std::string& error) {
     }
     // Closing the window asks first: it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The end signals are ours (platform/end_signals.h), also in SDL's waits.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The software renderer draws into the window's own framebuffer (shared
     // memory with the X server), not through an OpenGL texture: on a
     // display without a graphics card that would rasterise in software twice.

@@ -360,6 +360,62 @@ TEST_F(FileSafety, AFullDiskKeepsTheOldSave) {
     EXPECT_TRUE(result->ends_with("\ntitle\told\nfile slot.sav\nold kept\n")) << *result;
 }
 
+// The settings file written at the end of a run on a full disk (a small
+// file system of its own where one can be mounted, else a file size limit
+// below the file's size): the old file stays as it was, nothing else is left
+// in the folder, and the settings file's box says so.
+TEST_F(FileSafety, AFullDiskKeepsTheOldSettingsFile) {
+    const std::string oldSettings = "old settings, kept byte for byte\r\n";
+    parent_.writeFile("game/obj/autoexec.o", testing::assembleOrFail("call end\n"));
+    const fs::path save = at("save");
+    auto runFull = [&] {
+        testing::TestRuntime test(game());
+        test.runtime().settings().instMode = 3;  // installed here: its settings are kept
+        test.runtime().settings().installFolder = game();
+        test.run();
+        std::string result = joined(test.lines());
+        for (const auto& entry : fs::directory_iterator(save)) {
+            if (entry.path().filename() != "filler") {
+                result += "file " + entry.path().filename().string() + "\n";
+            }
+        }
+        std::optional<Bytes> kept = platform::readWholeFile(save / "Halvoran.cfg");
+        result += kept && std::string(kept->begin(), kept->end()) == oldSettings ? "old kept\n"
+                                                                                 : "changed\n";
+        return result;
+    };
+    auto writeOld = [&] {
+        std::FILE* old = std::fopen((save / "Halvoran.cfg").c_str(), "wb");
+        std::fwrite(oldSettings.data(), 1, oldSettings.size(), old);
+        std::fclose(old);
+    };
+    std::optional<std::string> result = testing::inPrivateMounts([&] {
+        if (mount("tmpfs", save.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return std::string("mount failed: ") + std::strerror(errno);
+        }
+        writeOld();
+        std::FILE* filler = std::fopen((save / "filler").c_str(), "wb");
+        const std::string block(1024, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+        return runFull();
+    });
+    if (!result) {
+        result = testing::inChildProcess([&] {
+            writeOld();
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{64, 64};  // the settings file has some hundred bytes
+            setrlimit(RLIMIT_FSIZE, &small);
+            return runFull();
+        });
+    }
+    EXPECT_TRUE(result->starts_with("box\twarning\t環境設定ファイルの保存\t環境設定ファイルの保存に失敗しました"))
+        << *result;
+    EXPECT_TRUE(result->ends_with("\nfile Halvoran.cfg\nold kept\n")) << *result;
+}
+
 // What killed writers left is cleared from the install folder's save\ and
 // data\ folders (in any case), and from nowhere else.
 TEST(StaleTemporaries, AreRemovedFromTheSaveAndDataFolders) {

@@ -277,6 +277,8 @@ Program::~Program() {
     }
 }
 
+bool Program::sendSignal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }
+
 std::optional<int> Program::wait(std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (pid_ > 0) {

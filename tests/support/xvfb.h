@@ -102,8 +102,11 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // The exit status, or nothing when it did not end within `timeout`.
+    // The exit status, or nothing when it did not end within `timeout`; 128
+    // plus the signal's number when a signal ended it.
     std::optional<int> wait(std::chrono::milliseconds timeout);
+    // Sends the program a signal; false when it has ended.
+    bool sendSignal(int signal) const;
 
 private:
     pid_t pid_ = -1;
