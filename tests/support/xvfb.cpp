@@ -156,6 +156,9 @@ bool Xvfb::closeWindow(unsigned long window) const {
 bool Xvfb::sendKey(unsigned long window, const std::string& keysym) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;
+    // A window the press closed is gone for the release: that error is no
+    // failure (Xlib's own handler would end the test program).
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     KeyCode code = XKeysymToKeycode(x, XStringToKeysym(keysym.c_str()));
     bool sent = code != 0;
     for (int type : {KeyPress, KeyRelease}) {
@@ -172,6 +175,7 @@ bool Xvfb::sendKey(unsigned long window, const std::string& keysym) const {
         sent = sent && XSendEvent(x, window, True, mask, &event) != 0;
     }
     XSync(x, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
     return sent;
 }
