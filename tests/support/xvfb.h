@@ -30,11 +30,18 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout,
 
 // True when the Xvfb program is installed.
 bool haveXvfb();
+// True when Xephyr and xrandr are installed (for a resizable desktop).
+bool haveResizableDesktop();
 
 // An Xvfb server of 1024 x 768 x 24 on a free display, ended with the object.
 class Xvfb {
 public:
     Xvfb();
+    // A desktop of 1024 x 768 x 24 whose mode xrandr can change: an Xephyr
+    // server nested in an Xvfb of 1600 x 1200 (Xvfb's own screen has one
+    // fixed mode).
+    struct Resizable {};
+    explicit Xvfb(Resizable);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -44,6 +51,9 @@ public:
 
     // The whole screen, through ImageMagick's import.
     std::optional<platform::RgbImage> screenshot() const;
+    // Changes the desktop's mode as a user does with xrandr; false when the
+    // server did not take it.
+    bool setDesktopSize(int width, int height) const;
     // The output of a shell command run with DISPLAY set to this server.
     std::string run(const std::string& command) const;
     // The first window whose name matches, waiting up to `timeout`; 0 when none.
@@ -77,6 +87,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    pid_t outerPid_ = -1;  // the Xvfb a nested server runs in
     std::string display_;
 };
 
@@ -97,7 +108,9 @@ private:
 // A program running in the background with DISPLAY set.
 class Program {
 public:
-    Program(const std::string& display, const std::vector<std::string>& args);
+    // Its standard error goes to `errors` when one is given.
+    Program(const std::string& display, const std::vector<std::string>& args,
+            const std::filesystem::path& errors = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
