@@ -47,6 +47,16 @@ const EffectKernels& wide() { return *avx2EffectKernels(); }
     return _mm512_maskz_loadu_epi16(m, p);
 }
 
+// Asks for the line kAhead bytes on in a stream the loop walks, so that its
+// memory is on the way before the loop gets there. Rows follow one another
+// upwards in memory, the order the effects draw them in, so past a row's
+// end this is the next row's start. Prefetches never fault.
+constexpr std::uintptr_t kAhead = 512;
+[[gnu::always_inline]] inline void fetchAhead(const void* p, std::uintptr_t ahead = kAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead),
+                 _MM_HINT_T0);
+}
+
 // The layout of 16-bit frames in plain memory, with its primary pixels.
 bool is555(const PixelLayout& l) {
     static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
@@ -159,6 +169,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     if (bytes == 4) {
         Z v = splat32(value);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(d + 4 * i);
             _mm512_mask_storeu_epi32(d + 4 * i, drawn, v);
         });
         return;
@@ -167,6 +178,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     Z v = splat16(value);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4));
         _mm512_mask_storeu_epi16(d + 2 * i, drawn & first32(n - i), v);
@@ -180,6 +192,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     if (bytes == 4) {
         Z keys = splat32(k);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(s + 4 * i);
+            fetchAhead(d + 4 * i);
             Z source = load32(s + 4 * i, drawn);
             _mm512_mask_storeu_epi32(d + 4 * i, _mm512_mask_cmpneq_epi32_mask(drawn, source, keys),
                                      source);
@@ -189,6 +203,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     Z keys = splat16(k);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(s + 2 * i);
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4)) &
                           first32(n - i);
@@ -211,6 +227,9 @@ void crossfade32(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z w = splat16(level);
     for (std::int32_t i = 0; i < n; i += 16) {
         __mmask16 m = first16(n - i);
+        fetchAhead(a + 4 * i);
+        fetchAhead(b + 4 * i);
+        fetchAhead(d + 4 * i);
         Z vb = load32(b + 4 * i, m);
         _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb), mixPixels(load32(a + 4 * i, m), vb, w));
     }
@@ -222,6 +241,9 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z k11 = splat16(k << 11), key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z va = load16(a + 2 * i, m), vb = load16(b + 2 * i, m);
         // At level 256 (k = 32) the multiplier would not fit: the result is b.
         Z out = k == 32 ? _mm512_and_si512(vb, splat16(0x7FFF)) : fade555(va, vb, k11);
@@ -252,6 +274,8 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
     };
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z vd = load16(d + 2 * i, m), vb = load16(b + 2 * i, m);
         Z red = _mm512_slli_epi16(mix(channel555<10>(vb), channel555<10>(vd)), 10);
         Z green = _mm512_slli_epi16(mix(channel555<5>(vb), channel555<5>(vd)), 5);
@@ -316,6 +340,10 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (maskStep == 1 && l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
+            fetchAhead(mask + i, kAhead / 4);
             __m128i w = weigh.of(_mm_maskz_loadu_epi8(m, mask + i));
             __mmask16 showA = _mm_mask_cmpeq_epi8_mask(m, w, _mm_set1_epi8(-1));
             __mmask16 showB = _mm_mask_cmpeq_epi8_mask(m, w, _mm_setzero_si128());
@@ -337,6 +365,10 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (maskStep == 1 && is555(l)) {
         for (std::int32_t i = 0; i < n; i += 32) {
             __mmask32 m = first32(n - i);
+            fetchAhead(a + 2 * i);
+            fetchAhead(b + 2 * i);
+            fetchAhead(d + 2 * i);
+            fetchAhead(mask + i, kAhead / 2);
             __m256i w = weigh.of(_mm256_maskz_loadu_epi8(m, mask + i));
             // (w >> 3) << 11.
             Z k11 = _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8),
@@ -369,6 +401,10 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     Z t = splat32((255 - threshold) << 16 | threshold);
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
+        fetchAhead(mask + i, kAhead / 2);
         __mmask32 showA = _mm512_cmpgt_epi16_mask(maskWeights32(mask + i, m, offset, phase), t);
         Z out = _mm512_mask_mov_epi16(load16(b + 2 * i, m), showA, load16(a + 2 * i, m));
         _mm512_mask_storeu_epi16(d + 2 * i, m, out);
@@ -678,6 +714,9 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
             Z out = weightedPixels(load32(a + 4 * i, m), load32(b + 4 * i, m),
                                    _mm512_maskz_loadu_epi32(m, weights + i));
             _mm512_mask_storeu_epi32(d + 4 * i, m, out);
