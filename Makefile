@@ -13,7 +13,8 @@ PACKAGES   := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
               libfreetype-dev libfontconfig-dev fonts-ipafont libimgui-dev \
               libfluidsynth-dev timgm6mb-soundfont libavformat-dev libavcodec-dev \
               libswscale-dev libswresample-dev libavutil-dev \
-              xfonts-base xvfb xdotool imagemagick openbox wmctrl
+              xfonts-base xvfb xdotool imagemagick openbox wmctrl \
+              xserver-xephyr x11-xserver-utils
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build test run bench clean

@@ -47,6 +47,16 @@ const EffectKernels& wide() { return *avx2EffectKernels(); }
     return _mm512_maskz_loadu_epi16(m, p);
 }
 
+// Asks for the line kAhead bytes on in a stream the loop walks, so that its
+// memory is on the way before the loop gets there. Rows follow one another
+// upwards in memory, the order the effects draw them in, so past a row's
+// end this is the next row's start. Prefetches never fault.
+constexpr std::uintptr_t kAhead = 512;
+[[gnu::always_inline]] inline void fetchAhead(const void* p, std::uintptr_t ahead = kAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead),
+                 _MM_HINT_T0);
+}
+
 // The layout of 16-bit frames in plain memory, with its primary pixels.
 bool is555(const PixelLayout& l) {
     static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
@@ -159,6 +169,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     if (bytes == 4) {
         Z v = splat32(value);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(d + 4 * i);
             _mm512_mask_storeu_epi32(d + 4 * i, drawn, v);
         });
         return;
@@ -167,6 +178,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     Z v = splat16(value);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4));
         _mm512_mask_storeu_epi16(d + 2 * i, drawn & first32(n - i), v);
@@ -180,6 +192,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     if (bytes == 4) {
         Z keys = splat32(k);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(s + 4 * i);
+            fetchAhead(d + 4 * i);
             Z source = load32(s + 4 * i, drawn);
             _mm512_mask_storeu_epi32(d + 4 * i, _mm512_mask_cmpneq_epi32_mask(drawn, source, keys),
                                      source);
@@ -189,6 +203,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     Z keys = splat16(k);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(s + 2 * i);
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4)) &
                           first32(n - i);
@@ -211,6 +227,9 @@ void crossfade32(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z w = splat16(level);
     for (std::int32_t i = 0; i < n; i += 16) {
         __mmask16 m = first16(n - i);
+        fetchAhead(a + 4 * i);
+        fetchAhead(b + 4 * i);
+        fetchAhead(d + 4 * i);
         Z vb = load32(b + 4 * i, m);
         _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb), mixPixels(load32(a + 4 * i, m), vb, w));
     }
@@ -222,6 +241,9 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z k11 = splat16(k << 11), key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z va = load16(a + 2 * i, m), vb = load16(b + 2 * i, m);
         // At level 256 (k = 32) the multiplier would not fit: the result is b.
         Z out = k == 32 ? _mm512_and_si512(vb, splat16(0x7FFF)) : fade555(va, vb, k11);
@@ -252,6 +274,8 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
     };
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z vd = load16(d + 2 * i, m), vb = load16(b + 2 * i, m);
         Z red = _mm512_slli_epi16(mix(channel555<10>(vb), channel555<10>(vd)), 10);
         Z green = _mm512_slli_epi16(mix(channel555<5>(vb), channel555<5>(vd)), 5);
@@ -263,18 +287,32 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
 
 // --- Mask fades ---
 
-// The weights offset + ((m + phase) mod 256) of 16 mask bytes as 32-bit
-// lanes. An offset beyond +-256 shows one picture everywhere, as +-256 does.
 std::int32_t clampTo(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low ? low : v > high ? high : v;
 }
-[[gnu::always_inline]] inline Z maskWeights16(const std::uint8_t* mask, __mmask16 m,
-                                              std::int32_t offset, std::int32_t phase) {
-    Z bytes = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, mask));
-    Z wrapped = _mm512_and_si512(_mm512_add_epi32(bytes, splat32(phase & 0xFF)), splat32(0xFF));
-    return _mm512_add_epi32(wrapped, splat32(clampTo(offset, -256, 256)));
-}
-// The same for 32 mask bytes as 16-bit lanes.
+
+// The weights offset + ((m + phase) mod 256) of mask bytes m clamped to
+// 0..255, as bytes: the phase added modulo 256, the offset with saturation.
+// An offset beyond +-255 shows one picture everywhere, as +-255 does.
+struct ClampedWeights {
+    __m128i phase, offset;
+    bool raise;
+    ClampedWeights(std::int32_t offsetValue, std::int32_t phaseValue)
+        : phase(_mm_set1_epi8(static_cast<char>(phaseValue & 0xFF))),
+          offset(_mm_set1_epi8(static_cast<char>(clampTo(offsetValue < 0 ? -offsetValue : offsetValue, 0, 255)))),
+          raise(offsetValue >= 0) {}
+    [[gnu::always_inline]] __m128i of(__m128i bytes) const {
+        __m128i wrapped = _mm_add_epi8(bytes, phase);
+        return raise ? _mm_adds_epu8(wrapped, offset) : _mm_subs_epu8(wrapped, offset);
+    }
+    [[gnu::always_inline]] __m256i of(__m256i bytes) const {
+        __m256i wrapped = _mm256_add_epi8(bytes, _mm256_broadcastsi128_si256(phase));
+        __m256i by = _mm256_broadcastsi128_si256(offset);
+        return raise ? _mm256_adds_epu8(wrapped, by) : _mm256_subs_epu8(wrapped, by);
+    }
+};
+
+// The unclamped weights of 32 mask bytes as 16-bit lanes.
 [[gnu::always_inline]] inline Z maskWeights32(const std::uint8_t* mask, __mmask32 m,
                                               std::int32_t offset, std::int32_t phase) {
     Z bytes = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, mask));
@@ -282,31 +320,70 @@ std::int32_t clampTo(std::int32_t v, std::int32_t low, std::int32_t high) {
     return _mm512_add_epi16(wrapped, splat16(clampTo(offset, -256, 256)));
 }
 
+// 16 weight bytes as the 16-bit channel lanes of 16 pixels: weight k in
+// both halves of 32-bit lane k.
+[[gnu::always_inline]] inline Z pixelWeights(__m128i weights) {
+    const Z spread = _mm512_set_epi8(
+        -1, 15, -1, 15, -1, 14, -1, 14, -1, 13, -1, 13, -1, 12, -1, 12,  //
+        -1, 11, -1, 11, -1, 10, -1, 10, -1, 9, -1, 9, -1, 8, -1, 8,      //
+        -1, 7, -1, 7, -1, 6, -1, 6, -1, 5, -1, 5, -1, 4, -1, 4,          //
+        -1, 3, -1, 3, -1, 2, -1, 2, -1, 1, -1, 1, -1, 0, -1, 0);
+    return _mm512_shuffle_epi8(_mm512_broadcast_i32x4(weights), spread);
+}
+
+// Blocks whose weights all show one picture take its pixels as they are;
+// only the others are mixed.
 void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
               const std::uint8_t* mask, std::int32_t maskStep, std::int32_t n, const PixelLayout& l,
               std::int32_t offset, std::int32_t phase, MaskWeights weights) {
+    ClampedWeights weigh(offset, phase);
     if (maskStep == 1 && l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
-            Z w = maskWeights16(mask + i, m, offset, phase);
-            _mm512_mask_storeu_epi32(
-                d + 4 * i, m, weightedPixels(load32(b + 4 * i, m), load32(a + 4 * i, m), w));
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
+            fetchAhead(mask + i, kAhead / 4);
+            __m128i w = weigh.of(_mm_maskz_loadu_epi8(m, mask + i));
+            __mmask16 showA = _mm_mask_cmpeq_epi8_mask(m, w, _mm_set1_epi8(-1));
+            __mmask16 showB = _mm_mask_cmpeq_epi8_mask(m, w, _mm_setzero_si128());
+            Z out;
+            if (showB == m) {
+                out = load32(b + 4 * i, m);
+            } else if (showA == m) {
+                out = load32(a + 4 * i, m);
+            } else {
+                Z vb = load32(b + 4 * i, m), va = load32(a + 4 * i, m);
+                out = mixPixels(vb, va, pixelWeights(w));
+                out = _mm512_mask_mov_epi32(out, showB, vb);
+                out = _mm512_mask_mov_epi32(out, showA, va);
+            }
+            _mm512_mask_storeu_epi32(d + 4 * i, m, out);
         }
         return;
     }
     if (maskStep == 1 && is555(l)) {
         for (std::int32_t i = 0; i < n; i += 32) {
             __mmask32 m = first32(n - i);
-            Z w = maskWeights32(mask + i, m, offset, phase);
-            w = _mm512_min_epi16(_mm512_max_epi16(w, splat16(0)), splat16(255));
-            Z k11 = _mm512_slli_epi16(_mm512_srli_epi16(w, 3), 11);
+            fetchAhead(a + 2 * i);
+            fetchAhead(b + 2 * i);
+            fetchAhead(d + 2 * i);
+            fetchAhead(mask + i, kAhead / 2);
+            __m256i w = weigh.of(_mm256_maskz_loadu_epi8(m, mask + i));
+            // (w >> 3) << 11.
+            Z k11 = _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8),
+                                     splat16(0xF800));
             if (weights == MaskWeights::pairs) {
                 // Both pixels of a pair take the weight of the first.
                 k11 = _mm512_and_si512(k11, splat32(0xFFFF));
                 k11 = _mm512_or_si512(k11, _mm512_slli_epi32(k11, 16));
             }
-            _mm512_mask_storeu_epi16(d + 2 * i, m,
-                                     fade555(load16(b + 2 * i, m), load16(a + 2 * i, m), k11));
+            Z vb = load16(b + 2 * i, m);
+            // With every weight below 8 the pixels are B's channels.
+            Z out = _mm512_mask_test_epi16_mask(m, k11, k11) == 0
+                        ? _mm512_and_si512(vb, splat16(0x7FFF))
+                        : fade555(vb, load16(a + 2 * i, m), k11);
+            _mm512_mask_storeu_epi16(d + 2 * i, m, out);
         }
         return;
     }
@@ -324,6 +401,10 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     Z t = splat32((255 - threshold) << 16 | threshold);
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
+        fetchAhead(mask + i, kAhead / 2);
         __mmask32 showA = _mm512_cmpgt_epi16_mask(maskWeights32(mask + i, m, offset, phase), t);
         Z out = _mm512_mask_mov_epi16(load16(b + 2 * i, m), showA, load16(a + 2 * i, m));
         _mm512_mask_storeu_epi16(d + 2 * i, m, out);
@@ -633,6 +714,9 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
             Z out = weightedPixels(load32(a + 4 * i, m), load32(b + 4 * i, m),
                                    _mm512_maskz_loadu_epi32(m, weights + i));
             _mm512_mask_storeu_epi32(d + 4 * i, m, out);

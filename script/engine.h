@@ -49,6 +49,9 @@ struct Engine {
     // Every step runs with runStepPlain, the reference the step programs are
     // tested against (see interpreter.h).
     bool plainInterpreter = false;
+    // The steps running now follow each other at once (see kNextStep), so a
+    // step may run the step after it too.
+    bool chainingSteps = false;
     // The main loop slept: its next turn runs before the events that woke it
     // are dispatched, as the turns it slept through would have.
     bool turnAfterWait = false;

@@ -24,6 +24,36 @@ constexpr std::int32_t kRunPlain = 1;
     return task.engine.cellPool.hasFree(pushes) && task.paramTop + pushes <= kStackSize;
 }
 
+// A push that roomFor allowed: the pool has the cell and the stack the room.
+[[gnu::always_inline]] inline void pushTaken(ScriptTask& task, std::int32_t type,
+                                             std::int32_t value) {
+    ValueCell* cell = task.engine.cellPool.take();
+    cell->type = type;
+    cell->value.i = value;
+    task.paramStack[task.paramTop++] = cell;
+}
+
+// The jump of a taken conditional; a negative label is the builtin's error.
+[[gnu::always_inline]] inline void takeJump(ScriptTask& task, bool jumpOnZero,
+                                            std::int32_t label) {
+    if (label >= 0) {
+        task.object.pc = label;
+    } else {
+        jumpToLabel(task, jumpOnZero, label);
+    }
+}
+
+// return, as the builtin does it; without a call to return from, the
+// builtin itself gives the message.
+[[gnu::always_inline]] inline void returnFromCall(ScriptTask& task) {
+    if (task.returnDepth < 1) {
+        builtinReturn(task);
+        return;
+    }
+    --task.frameDepth;
+    task.object.pc = task.returnStack[--task.returnDepth];
+}
+
 // The value pushed by `opcode` (push n or push $v) with `operand`: the
 // literal in `literal`, a variable's own cell in place; null when the
 // accessors could not read the variable without a message.
@@ -86,18 +116,59 @@ std::int32_t store(ScriptTask& task, const StepOp& op) {
 
 // push n|$v (sourceA, a), push n|$w (sourceB, b), operator number N
 template <int N>
-std::int32_t operatorOnIntegers(ScriptTask& task, const StepOp& op) {
-    std::int32_t left, right, result = 0;
+[[gnu::always_inline]] inline bool integerOperation(ScriptTask& task, const StepOp& op,
+                                                    std::int32_t& result) {
+    std::int32_t left, right;
     if (!roomFor(task, 2) || !sourceInteger(task, op.sourceA, op.a, left) ||
         !sourceInteger(task, op.sourceB, op.b, right)) {
-        return kRunPlain;
+        return false;
     }
+    result = 0;
     integerResult(N, left, right, result);
-    pushInt(task, result);
+    return true;
+}
+template <int N>
+std::int32_t operatorOnIntegers(ScriptTask& task, const StepOp& op) {
+    std::int32_t result;
+    if (!integerOperation<N>(task, op, result)) return kRunPlain;
+    pushTaken(task, TypeInt, result);
     return op.skip;
 }
 
+// The assignment after a return, of `result` to the variable whose number
+// is on the top of the stack: done when it is a single value whose cell
+// can take the integer in place (not a string), and the pool could have
+// given the result's cell. False, with nothing changed, otherwise.
+[[gnu::always_inline]] inline bool assignInPlace(ScriptTask& task, std::int32_t result) {
+    if (task.paramTop < 1) return false;
+    ValueCell* target = task.paramStack[task.paramTop - 1];
+    if (!target || target->type != TypeVarRef) return false;
+    ValueCell** entry = singleValueEntry(task, target->value.i);
+    if (!entry || !*entry || (*entry)->type == TypeString) return false;
+    task.engine.cellPool.release(task.pop());
+    (*entry)->type = TypeInt;
+    (*entry)->value.i = result;
+    return true;
+}
+
 // push $v (a), call arg; the step ends at b.
+std::int32_t argument(ScriptTask& task, const StepOp& op);
+
+// The argument step `push $v, call arg` (call.next) right after the call,
+// for the last value the call pushes: copied into $v's cell in place, when
+// the pool and the stack could have taken all the pushes, $v is a single
+// value with a cell and the value a number or label. False, with nothing
+// changed, otherwise.
+[[gnu::always_inline]] inline bool takeArgument(ScriptTask& task, const StepOp& call) {
+    if (!roomFor(task, call.code + 1)) return false;
+    ValueCell** entry = singleValueEntry(task, call.next->a);
+    if (!entry) return false;
+    ValueCell literal;
+    const ValueCell* value = call.code == 2 ? sourceValue(task, call.sourceB, call.b, literal)
+                                            : sourceValue(task, call.sourceA, call.a, literal);
+    return value && copyInPlace(task.engine.cellPool, *entry, value);
+}
+
 std::int32_t argument(ScriptTask& task, const StepOp& op) {
     ValueCell** entry = singleValueEntry(task, op.a);
     if (!entry || !roomFor(task, 1)) return kRunPlain;
@@ -130,25 +201,60 @@ std::int32_t argument(ScriptTask& task, const StepOp& op) {
 }
 
 // push n|$v, push n|$w, operator number N, call return
+//
+// While steps chain, a return to an assignment of the returned value to a
+// single value (as `i = f(i)` compiles) assigns the result in place of the
+// variable's number: the same as pushing it, returning, and the assignment
+// putting its cell into the entry, but for which cell holds it.
 template <int N>
 std::int32_t operatorThenReturn(ScriptTask& task, const StepOp& op) {
-    if (operatorOnIntegers<N>(task, op) == kRunPlain) return kRunPlain;
+    std::int32_t result;
+    if (!integerOperation<N>(task, op, result)) return kRunPlain;
     task.object.pc = op.at + 16;
-    builtinReturn(task);
+    if (task.engine.chainingSteps && task.returnDepth >= 1 &&
+        op.nextPc == task.returnStack[task.returnDepth - 1] && op.next->run == kAssignPushedRun &&
+        assignInPlace(task, result)) {
+        --task.frameDepth;
+        task.object.pc = task.returnStack[--task.returnDepth];
+        return kInNextProgram;
+    }
+    pushTaken(task, TypeInt, result);
+    returnFromCall(task);
     return kNextStep;
 }
 
 // push n|$v (sourceA, a) [, push n|$w (sourceB, b)], gosub @L (c): `code`
 // values pushed as they are, then the call.
+//
+// While steps chain, a call of a subroutine whose first step is
+// `push $v, call arg` (its operation `next`) runs that step too, taking the
+// last value straight into $v: the same as pushing it, the push of $v, and
+// arg copying it over, but for which cell holds it.
 std::int32_t callWithValues(ScriptTask& task, const StepOp& op) {
     if (!roomFor(task, op.code)) return kRunPlain;
+    const std::int32_t operandAt = op.at + 5 * op.code + 1;
+    const bool deep = task.returnDepth >= kStackSize || task.frameDepth >= kStackSize;
+    if (!deep && task.engine.chainingSteps && op.nextPc == op.c && op.next->run == argument &&
+        takeArgument(task, op)) {
+        if (op.code == 2) pushTaken(task, op.sourceA == OpPushInt ? TypeInt : TypeVarRef, op.a);
+        task.returnStack[task.returnDepth++] = operandAt + 4;
+        // The frame base as arg leaves it, one below the value it took.
+        task.frameBase[task.frameDepth++] = task.paramTop;
+        task.object.pc = op.next->b;
+        return kNextStepAfterNext;
+    }
     auto push = [&](std::uint8_t opcode, std::int32_t operand) {
-        pushCell(task, opcode == OpPushInt ? TypeInt : TypeVarRef,
-                 ValueCell::Payload{.i = operand});
+        pushTaken(task, opcode == OpPushInt ? TypeInt : TypeVarRef, operand);
     };
     push(op.sourceA, op.a);
     if (op.code == 2) push(op.sourceB, op.b);
-    callSubroutine(task, op.at + 5 * op.code + 1, op.c);
+    if (deep) {
+        callSubroutine(task, operandAt, op.c);  // with its message
+        return kNextStep;
+    }
+    task.returnStack[task.returnDepth++] = operandAt + 4;
+    task.frameBase[task.frameDepth++] = task.paramTop;
+    task.object.pc = op.c;
     return kNextStep;
 }
 
@@ -166,7 +272,7 @@ std::int32_t branch(ScriptTask& task, const StepOp& op) {
     if (!roomFor(task, 2) || !sourceInteger(task, op.sourceB, op.b, condition)) return kRunPlain;
     task.object.pc = op.c;
     bool jumpOnZero = op.code != 0;
-    if ((condition == 0) == jumpOnZero) jumpToLabel(task, jumpOnZero, op.a);
+    if ((condition == 0) == jumpOnZero) takeJump(task, jumpOnZero, op.a);
     return kNextStep;
 }
 
@@ -182,7 +288,7 @@ std::int32_t compareBranch(ScriptTask& task, const StepOp& op) {
     integerResult(N, left, right, condition);
     task.object.pc = op.at + 21;
     bool jumpOnZero = op.code != 0;
-    if ((condition == 0) == jumpOnZero) jumpToLabel(task, jumpOnZero, op.a);
+    if ((condition == 0) == jumpOnZero) takeJump(task, jumpOnZero, op.a);
     return kNextStep;
 }
 

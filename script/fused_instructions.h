@@ -20,6 +20,13 @@
 // would take and the operator give back are never taken); cells differ only
 // in which pool cell holds a value, which nothing can see. Otherwise the
 // plain operations run, and they report what they report.
+//
+// While steps chain (see kNextStep), two runs also take in the step after
+// them, through the step program the interpreter found there last time: a
+// call whose subroutine starts with `push $v, call arg` moves the last
+// value straight into $v, and an operator and return whose caller goes on
+// with an assignment of the returned value stores it straight into the
+// variable.
 #include <cstdint>
 
 #include "script/step_program.h"

@@ -28,6 +28,7 @@ template <bool Chain>
     }
     StepPrograms& programs = task.object.programs();
     const StepOp* op = programs.at(engine.builtins, code, size, pc);
+    engine.chainingSteps = Chain;
     for (;;) {
         std::int32_t next = op->run(task, *op);
         if (next > 0) {
@@ -35,13 +36,24 @@ template <bool Chain>
             if (engine.quitState != 0) return task.ended;
         } else if (next == kContinueAt) {
             op = programs.at(engine.builtins, op->a);
-        } else if (Chain && next == kNextStep && task.ended == 0 && engine.quitState == 0) {
+        } else if (Chain && next == kInNextProgram) {
+            op = op->next + 1;
+            if (engine.quitState != 0) return task.ended;
+        } else if (Chain && next <= kNextStep && task.ended == 0 && engine.quitState == 0) {
+            if (next == kNextStepAfterNext) op = op->next;
             pc = task.object.pc;
+            if (pc == op->nextPc) {
+                op = op->next;
+                continue;
+            }
             if (pc < 0 || pc >= size) {
                 outsideImage(task, pc, kOutsideCode);
                 return task.ended;
             }
-            op = programs.at(engine.builtins, pc);
+            const StepOp* to = programs.at(engine.builtins, pc);
+            op->nextPc = pc;
+            op->next = to;
+            op = to;
         } else {
             return task.ended;
         }

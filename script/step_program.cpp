@@ -84,6 +84,12 @@ std::int32_t assignPushed(ScriptTask& task, const StepOp& op) {
     }
     return runOperator(task, op);
 }
+}  // namespace
+
+const StepOp::Run kAssignPushedRun = assignPushed;
+
+namespace {
+
 std::int32_t bad(ScriptTask& task, const StepOp& op) {
     badInstruction(task, op.at, op.code);
     return kStepEnded;

@@ -25,6 +25,10 @@ struct StepOp {
     std::uint8_t sourceA = 0, sourceB = 0;  // fused: the push opcode of each value
     std::uint8_t code = 0;                  // an operator or opcode, a flag
     std::uint8_t skip = 1;                  // fused: 1 + the plain operations behind it
+    // After kNextStep: the offset the step after it started at last time,
+    // and that step's program (the interpreter's cache of the look-up).
+    mutable std::int32_t nextPc = -1;
+    mutable const StepOp* next = nullptr;
 };
 
 // The step ended.
@@ -35,6 +39,14 @@ constexpr std::int32_t kContinueAt = -1;
 // nothing the scheduler looks at changed (no wait, no new frame wait), so
 // unless the task ended the next step may follow at once, from object.pc.
 constexpr std::int32_t kNextStep = -2;
+// While steps chain: the step ended as kNextStep says, having run the step
+// after it too (that of the operation's `next`), or the start of it, up to
+// the operation after next's first (kInNextProgram).
+constexpr std::int32_t kNextStepAfterNext = -3;
+constexpr std::int32_t kInNextProgram = -4;
+
+// The plain operation of the assignment operator.
+extern const StepOp::Run kAssignPushedRun;
 
 // The programs of one code image, by the offset they start at. They belong
 // with the bytes: the object cache keeps them for each cached file, a

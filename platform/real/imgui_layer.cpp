@@ -145,6 +145,25 @@ void ImGuiLayer::endFrame() {
     drawing_.render(ImGui::GetDrawData());
 }
 
+namespace {
+
+// A press or release of a key or mouse button is the last event a frame
+// takes. ImGui sees one state of each button or key per frame: a click or a
+// key tapped within one frame's events would be lost, and an Enter queued
+// after a click would answer before the click was seen (on a busy machine
+// events come faster than the frames).
+bool endsBatch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 int runModal(ImGuiLayer& layer, int closeAnswer,
              const std::function<std::optional<int>(const ModalFrame&)>& frame,
              const std::function<void()>& background) {
@@ -159,7 +178,7 @@ int runModal(ImGuiLayer& layer, int closeAnswer,
         SDL_Event event;
         bool waited = quickFrames > 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 100);
         if (quickFrames > 0) --quickFrames;
-        for (bool have = waited; have; have = SDL_PollEvent(&event)) {
+        for (bool have = waited; have; have = !endsBatch(event) && SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 SDL_PushEvent(&event);  // the main loop sees it too
                 return closeAnswer;

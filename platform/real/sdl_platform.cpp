@@ -20,6 +20,7 @@
 #include "platform/real/menu_bar_view.h"
 #include "platform/real/sdl_input.h"
 #include "platform/real/sdl_real.h"
+#include "platform/real/x11_desktop.h"
 
 namespace korvex::platform {
 namespace {
@@ -41,7 +42,8 @@ public:
     SdlWindow(std::shared_ptr<SdlVideo> video, std::shared_ptr<DispatchedState> buttons)
         : video_(std::move(video)),
           buttons_(std::move(buttons)),
-          raiseEvent_(SDL_RegisterEvents(1)) {}
+          raiseEvent_(SDL_RegisterEvents(1)),
+          desktop_(video_->window()) {}
 
     void show() override {
         if (destroyed_) return;
@@ -73,6 +75,7 @@ public:
             if (!SDL_PollEvent(&event)) break;
             if (!video_->menuBar().startMenuLoop(event, receiver)) dispatch(event, receiver);
         }
+        if (!destroyed_ && desktop_.takeChange()) desktopChanged(receiver);
         if (!destroyed_) video_->paintIfDue();
     }
 
@@ -94,17 +97,8 @@ public:
         return SDL_WaitEventTimeout(nullptr, 0) == 1;
     }
 
-    PixelRect desktopArea() const override {
-        SDL_Rect r{0, 0, 640, 480};
-        if (SDL_GetDisplayUsableBounds(displayIndex(), &r) != 0) SDL_GetDisplayBounds(0, &r);
-        return {r.x, r.y, r.w, r.h};
-    }
-
-    PixelRect displayBounds() const override {
-        SDL_Rect r{0, 0, 640, 480};
-        SDL_GetDisplayBounds(displayIndex(), &r);
-        return {r.x, r.y, r.w, r.h};
-    }
+    PixelRect desktopArea() const override { return currentUsableBounds(video_->window()); }
+    PixelRect displayBounds() const override { return currentDisplayBounds(video_->window()); }
 
     std::int32_t desktopBitsPerPixel() const override { return platform::desktopBitsPerPixel(); }
 
@@ -174,9 +168,11 @@ public:
     void closeTextInput() override { SDL_ClearComposition(); }
 
 private:
-    int displayIndex() const {
-        int index = SDL_GetWindowDisplayIndex(video_->window());
-        return index < 0 ? 0 : index;
+    // Our own full screen follows the new desktop before the shell decides
+    // (as a window manager's does by itself).
+    void desktopChanged(WindowEvents& receiver) {
+        video_->coverDisplay();
+        receiver.displaySettingsChanged();
     }
 
     void dispatchWindowEvent(const SDL_WindowEvent& window, WindowEvents& receiver) {
@@ -190,7 +186,7 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST: receiver.windowActivated(false); break;
             case SDL_WINDOWEVENT_MAXIMIZED: receiver.windowSized(true); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: receiver.windowSized(false); break;
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED: receiver.displaySettingsChanged(); break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: desktopChanged(receiver); break;
             default: break;
         }
     }
@@ -206,7 +202,8 @@ private:
         switch (event.type) {
             case SDL_QUIT: receiver.endRequested(); break;
             case SDL_WINDOWEVENT: dispatchWindowEvent(event.window, receiver); break;
-            case SDL_DISPLAYEVENT: receiver.displaySettingsChanged(); break;
+            case SDL_DISPLAYEVENT: desktopChanged(receiver); break;
+            case SDL_SYSWMEVENT: break;  // the desktop watch took what it needs
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: video_->loseTextures(); break;
             case SDL_KEYDOWN:
@@ -237,6 +234,7 @@ private:
     std::shared_ptr<DispatchedState> buttons_;
     bool destroyed_ = false;
     Uint32 raiseEvent_;  // a second copy's request to come to the front
+    DesktopWatch desktop_;
 };
 
 class SdlPresenter final : public Presenter {

@@ -9,6 +9,7 @@
 #include "platform/picture_placement.h"
 #include "platform/real/imgui_layer.h"
 #include "platform/real/menu_bar_view.h"
+#include "platform/real/x11_desktop.h"
 
 namespace korvex::platform {
 
@@ -76,13 +77,9 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     if (fullScreen) {
         ownFullScreen_ = !windowManagerDoesFullScreen();
         if (ownFullScreen_) {
-            SDL_Rect bounds;
-            int index = SDL_GetWindowDisplayIndex(window_);
-            SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds);
             SDL_SetWindowBordered(window_, SDL_FALSE);
             SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
-            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            coverDisplay();
         } else {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
@@ -97,6 +94,14 @@ void SdlVideo::setFullScreen(bool fullScreen) {
     if (!fullScreen && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
         SDL_RestoreWindow(window_);
     }
+    invalidate();
+}
+
+void SdlVideo::coverDisplay() {
+    if (!fullScreen_ || !ownFullScreen_) return;
+    PixelRect bounds = currentDisplayBounds(window_);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.width, bounds.height);
     invalidate();
 }
 

@@ -40,6 +40,9 @@ public:
     // captioned style (the caller places it again).
     void setFullScreen(bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
+    // In full screen without a window manager's help: covers the display
+    // again at its current size (after the desktop's mode changed).
+    void coverDisplay();
     void setMenuBarShown(bool shown) { menuBarShown_ = shown; }
     bool menuBarShown() const { return menuBarShown_; }
     std::int32_t menuBarHeight() const { return kMenuBarHeight; }

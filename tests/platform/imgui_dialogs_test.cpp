@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -143,6 +144,34 @@ TEST_F(ImGuiDialogWindow, ARadioChecksItselfOnlyAndClosingTheWindowCancels) {
     EXPECT_FALSE(dialog.controls[2].children[0].checked);
     EXPECT_TRUE(dialog.controls[2].children[1].checked);
     EXPECT_FALSE(dialog.controls[0].checked);
+}
+
+// Events that come while a frame takes long, as on a busy machine: a click
+// on the second radio and Enter, queued while the frame that reports the
+// check box's change is still running. The click counts before Enter
+// answers.
+TEST_F(ImGuiDialogWindow, AClickQueuedWithTheEnterAfterItCountsBeforeTheAnswer) {
+    DialogTemplate dialog = sampleDialog();
+    std::vector<int> changed;
+    std::atomic<bool> slowFrame{false};
+    dialog.changed = [&](DialogTemplate&, int id) {
+        changed.push_back(id);
+        if (id != kCheck) return;
+        slowFrame = true;
+        std::this_thread::sleep_for(1500ms);
+    };
+    int answer = runWith(dialog, [&](unsigned long window) {
+        click(window, 16, 16);  // the check box
+        EXPECT_TRUE(korvex::testing::waitUntil([&] { return slowFrame.load(); }, 10s));
+        xvfb_->run("xdotool mousemove --window " + std::to_string(window) + " 30 " +
+                   std::to_string(8 + 22 + 4 + 16 + 4 + 22 + 4 + 11) + " click 1");
+        key(window, "Return");
+    });
+    EXPECT_EQ(answer, kOk);
+    EXPECT_TRUE(dialog.controls[0].checked);
+    EXPECT_FALSE(dialog.controls[2].children[0].checked);
+    EXPECT_TRUE(dialog.controls[2].children[1].checked);
+    EXPECT_EQ(changed, (std::vector<int>{kCheck, kRadioB}));
 }
 
 }  // namespace

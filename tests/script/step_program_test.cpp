@@ -1,9 +1,9 @@
 // Step programs and their fused instructions against the plain interpreter
 // loop: random programs, rich in the runs that fuse and in what keeps them
 // from fusing (missing variables, arrays, reals, strings, a nearly empty
-// pool, jumps into the middle of runs), run in two engines, one step or one
-// turn at a time; after each, everything a script or the engine could see
-// must be the same.
+// pool, jumps into the middle of runs), and loops of subroutine calls, run
+// in two engines, one step or one turn at a time; after each, everything a
+// script or the engine could see must be the same.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,15 +23,25 @@ public:
     // keeps the loop in its pass); jumps then go to labels only.
     ProgramMaker(std::uint32_t seed, bool guarded) : random_(seed), guarded_(guarded) {}
 
+    // A loop of calls of the subroutines, 40 times round, waiting a turn
+    // each time, so that the calls run again and again in chained steps.
+    std::string loopOfCalls() {
+        std::ostringstream s;
+        prologue(s);
+        s << "L0:\n    push $8\n    inc\n";
+        for (int c = pick(2, 5); c > 0; --c)
+            callSite(s);
+        if (pick(0, 3)) s << "    call wait 0\n";
+        s << "    push @L0\n    push $8\n    push 40\n    lt\n    call nifgoto\n    call end\n";
+        for (int k = 0; k < kSubroutines; ++k)
+            subroutine(s, k);
+        return s.str();
+    }
+
     std::string make() {
         items_ = 28 + pick(0, 24);
         std::ostringstream s;
-        // Integers in $0-$3, a string, a real, a global and an array.
-        for (int v = 0; v < 4; ++v)
-            s << "    push $" << v << "\n    push " << v * 3 << "\n    assign\n";
-        s << "    push $6\n    call global\n    call dim $7 3\n";
-        s << "    push $5\n    push 2.5\n    assign\n    push $4\n    push \"ab\"\n    assign\n";
-        s << "    push $8\n    push 0\n    assign\n";
+        prologue(s);
         for (int i = 0; i < items_; ++i) {
             s << "L" << i << ":\n";
             if (guarded_) {
@@ -41,10 +51,20 @@ public:
             item(s);
         }
         s << "L" << items_ << ":\n    call end\n";
+        for (int k = 0; k < kSubroutines; ++k)
+            subroutine(s, k);
         return s.str();
     }
 
 private:
+    // Integers in $0-$3, a string, a real, a global and an array; $8 at 0.
+    void prologue(std::ostringstream& s) {
+        for (int v = 0; v < 4; ++v)
+            s << "    push $" << v << "\n    push " << v * 3 << "\n    assign\n";
+        s << "    push $6\n    call global\n    call dim $7 3\n";
+        s << "    push $5\n    push 2.5\n    assign\n    push $4\n    push \"ab\"\n    assign\n";
+        s << "    push $8\n    push 0\n    assign\n";
+    }
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     std::string label() {
         if (!guarded_ && pick(0, 15) == 0) return "@" + std::to_string(pick(-2, 300));  // anywhere
@@ -86,11 +106,42 @@ private:
     }
     std::string conditional() { return pick(0, 1) ? "ifgoto" : "nifgoto"; }
 
+    // Subroutines as functions compile: their arguments taken with arg,
+    // then a value computed from them and returned, now and then something
+    // else first.
+    static constexpr int kSubroutines = 4;
+    void subroutine(std::ostringstream& s, int k) {
+        s << "S" << k << ":\n";
+        for (int a = pick(1, 2); a > 0; --a)
+            s << "    push " << callVariable() << "\n    call arg\n";
+        // What the frame holds shows in argc, and at a wait inside.
+        if (pick(0, 2) == 0) s << "    push $" << pick(0, 3) << "\n    call argc\n    assign\n";
+        if (pick(0, 4) == 0) s << "    call wait 0\n";
+        if (pick(0, 4) == 0) s << "    push " << value() << "\n";
+        if (pick(0, 5) == 0) s << "    push $8\n    inc\n";
+        s << "    push " << source() << "\n    push " << source() << "\n    " << integerOperator()
+          << "\n    call return\n";
+    }
+    // Mostly the integers, so that loops of calls live on; now and then
+    // what keeps the calls from fusing.
+    std::string callVariable() { return pick(0, 7) ? "$" + std::to_string(pick(0, 3)) : variable(); }
+    std::string callSource() { return pick(0, 1) ? literal() : callVariable(); }
+    // A call of one: i = f(x), i = f(x, y) or f(x) with its value left.
+    void callSite(std::ostringstream& s) {
+        std::string sub = "@S" + std::to_string(pick(0, kSubroutines - 1));
+        bool assigns = pick(0, 4) != 0;
+        if (assigns) s << "    push " << callVariable() << "\n";
+        s << "    push " << (pick(0, 5) ? callSource() : value()) << "\n";
+        if (pick(0, 2) == 0) s << "    push " << callSource() << "\n";
+        s << "    gosub " << sub << "\n";
+        if (assigns) s << "    assign\n";
+    }
+
     // Mostly runs that fuse (and would run without a message, so that the
     // task lives on), now and then something that ends it or puts other
     // values on the stack.
     void item(std::ostringstream& s) {
-        switch (pick(0, 9) < 8 ? pick(0, 11) : pick(12, 22)) {
+        switch (pick(0, 9) < 8 ? pick(0, 12) : pick(13, 23)) {
             case 0:
                 s << "    push " << anyVariable() << "\n    " << (pick(0, 1) ? "inc" : "dec")
                   << "\n";
@@ -128,14 +179,15 @@ private:
                 break;
             case 10: s << "    assign\n"; break;
             case 11: s << "    call return\n"; break;
-            case 12: s << "    push " << value() << "\n"; break;
-            case 13: s << "    " << anyOperator() << "\n"; break;
-            case 14: s << "    call title \"{pop}\"\n"; break;
-            case 15: s << "    call " << (pick(0, 1) ? "argc" : "retaddr") << "\n"; break;
-            case 16: s << "    call popcall\n"; break;
-            case 17: s << "    push " << variable() << "\n    call int\n    assign\n"; break;
-            case 18: s << (pick(0, 5) ? "    call wait 0\n" : "    .byte 0x04\n"); break;
-            case 19:
+            case 12: callSite(s); break;
+            case 13: s << "    push " << value() << "\n"; break;
+            case 14: s << "    " << anyOperator() << "\n"; break;
+            case 15: s << "    call title \"{pop}\"\n"; break;
+            case 16: s << "    call " << (pick(0, 1) ? "argc" : "retaddr") << "\n"; break;
+            case 17: s << "    call popcall\n"; break;
+            case 18: s << "    push " << variable() << "\n    call int\n    assign\n"; break;
+            case 19: s << (pick(0, 5) ? "    call wait 0\n" : "    .byte 0x04\n"); break;
+            case 20:
                 s << "    push 0\n    push " << variable() << "\n    push " << value()
                   << "\n    assign\n";
                 break;
@@ -268,6 +320,35 @@ TEST(StepPrograms, StepsMatchThePlainLoop) {
                           describe(pair.plain, pair.plainHost))
                     << "seed " << seed << " cells left " << left << " step " << step << "\n"
                     << source;
+            }
+        }
+    }
+}
+
+// Loops of calls, whole turns: calls whose subroutine starts with arg and
+// returns into an assignment run chained with the steps after them.
+TEST(StepPrograms, CallsMatchThePlainLoop) {
+    for (std::uint32_t seed = 2000; seed < 2150; ++seed) {
+        std::string source = ProgramMaker(seed, true).loopOfCalls();
+        std::vector<std::uint8_t> bytes = testing::assembleOrFail(source);
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            Pair pair;
+            ASSERT_TRUE(pair.start(bytes)) << source;
+            PoolLevel fusedLevel(pair.fused), plainLevel(pair.plain);
+            for (int turn = 0; turn < 60; ++turn) {
+                // A few turns with plenty first, so that the pool's edge
+                // meets calls that ran before.
+                std::int32_t left = turn < 3 ? 32768 : poolLevel(pattern, turn);
+                fusedLevel.set(left);
+                plainLevel.set(left);
+                bool fusedGoesOn = runTurn(pair.fused);
+                bool plainGoesOn = runTurn(pair.plain);
+                ASSERT_EQ(describe(pair.fused, pair.fusedHost),
+                          describe(pair.plain, pair.plainHost))
+                    << "seed " << seed << " cells left " << left << " turn " << turn << "\n"
+                    << source;
+                ASSERT_EQ(fusedGoesOn, plainGoesOn);
+                if (!fusedGoesOn) break;
             }
         }
     }

@@ -35,46 +35,95 @@ std::string shell(const std::string& command) {
 
 bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
-Xvfb::Xvfb() {
+bool haveResizableDesktop() {
+    return std::system("command -v Xephyr >/dev/null 2>&1 && command -v xrandr >/dev/null 2>&1") ==
+           0;
+}
+
+namespace {
+
+// Starts an X server (the arguments after the program name, with
+// -displayfd added) on a free display, inside `parent` when one is given;
+// its pid and display, once a client can connect.
+pid_t startServer(std::vector<std::string> args, const std::string& parent, std::string& display) {
     int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
         close(fds[0]);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        // -noreset: by default the server resets when its last client leaves
-        // (the readiness check below) and refuses connections meanwhile.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+        if (!parent.empty()) setenv("DISPLAY", parent.c_str(), 1);
+        args.insert(args.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
-    if (pid_ < 0) return;
+    if (pid < 0) return -1;
     std::string number;
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(fds[0]);
-    if (number.empty()) return;
+    if (number.empty()) return pid;
     // Ready when a client can connect.
     for (int tries = 0; tries < 100; ++tries) {
         if (Display* x = XOpenDisplay((":" + number).c_str())) {
             XCloseDisplay(x);
-            display_ = ":" + number;
-            return;
+            display = ":" + number;
+            return pid;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return pid;
+}
+
+void stopServer(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+// -noreset: by default a server resets when its last client leaves (the
+// readiness check) and refuses connections meanwhile.
+Xvfb::Xvfb() {
+    pid_ = startServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "",
+                       display_);
+}
+
+Xvfb::Xvfb(Resizable) {
+    std::string outer;
+    outerPid_ = startServer(
+        {"Xvfb", "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}, "", outer);
+    if (outer.empty()) return;
+    pid_ = startServer(
+        {"Xephyr", "-screen", "1024x768x24", "-resizeable", "-nolisten", "tcp", "-noreset"}, outer,
+        display_);
 }
 
 Xvfb::~Xvfb() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    stopServer(pid_);
+    stopServer(outerPid_);
+}
+
+bool Xvfb::setDesktopSize(int width, int height) const {
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    run("xrandr -s " + size);
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    Window root;
+    int left, top;
+    unsigned w = 0, h = 0, border, depth;
+    XGetGeometry(x, DefaultRootWindow(x), &root, &left, &top, &w, &h, &border, &depth);
+    XCloseDisplay(x);
+    return static_cast<int>(w) == width && static_cast<int>(h) == height;
 }
 
 std::string Xvfb::run(const std::string& command) const {
@@ -153,6 +202,33 @@ bool Xvfb::closeWindow(unsigned long window) const {
     return sent != 0;
 }
 
+bool Xvfb::sendKey(unsigned long window, const std::string& keysym) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    // A window the press closed is gone for the release: that error is no
+    // failure (Xlib's own handler would end the test program).
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    KeyCode code = XKeysymToKeycode(x, XStringToKeysym(keysym.c_str()));
+    bool sent = code != 0;
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = x;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(x);
+        event.xkey.time = CurrentTime;
+        event.xkey.x = event.xkey.y = 1;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+        sent = sent && XSendEvent(x, window, True, mask, &event) != 0;
+    }
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+    return sent;
+}
+
 bool Xvfb::isAbove(unsigned long upper, unsigned long lower) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;
@@ -227,10 +303,15 @@ bool Xvfb::scrollLockLocked() const {
     return (state.locked_mods & Mod3Mask) != 0;
 }
 
-Program::Program(const std::string& display, const std::vector<std::string>& args) {
+Program::Program(const std::string& display, const std::vector<std::string>& args,
+                 const std::filesystem::path& errors) {
     pid_ = fork();
     if (pid_ == 0) {
         setenv("DISPLAY", display.c_str(), 1);
+        if (!errors.empty()) {
+            int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file >= 0) dup2(file, 2);
+        }
         // Sanitizer builds: SDL loads the system bus library for itself and
         // unloads it at the end, leaving blocks that the leak checker can
         // neither attribute nor suppress; leaks are checked by the headless

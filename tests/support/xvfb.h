@@ -7,19 +7,41 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/presenter.h"
 
 namespace korvex::testing {
 
+// Asks `condition` every `every` until it holds or `timeout` has passed; its
+// last answer. Window tests wait on what the screen shows, not for a time a
+// busy machine may need more of.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds every = std::chrono::milliseconds(100)) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(every);
+    }
+    return true;
+}
+
 // True when the Xvfb program is installed.
 bool haveXvfb();
+// True when Xephyr and xrandr are installed (for a resizable desktop).
+bool haveResizableDesktop();
 
 // An Xvfb server of 1024 x 768 x 24 on a free display, ended with the object.
 class Xvfb {
 public:
     Xvfb();
+    // A desktop of 1024 x 768 x 24 whose mode xrandr can change: an Xephyr
+    // server nested in an Xvfb of 1600 x 1200 (Xvfb's own screen has one
+    // fixed mode).
+    struct Resizable {};
+    explicit Xvfb(Resizable);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -29,6 +51,9 @@ public:
 
     // The whole screen, through ImageMagick's import.
     std::optional<platform::RgbImage> screenshot() const;
+    // Changes the desktop's mode as a user does with xrandr; false when the
+    // server did not take it.
+    bool setDesktopSize(int width, int height) const;
     // The output of a shell command run with DISPLAY set to this server.
     std::string run(const std::string& command) const;
     // The first window whose name matches, waiting up to `timeout`; 0 when none.
@@ -40,6 +65,12 @@ public:
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The client area of a window: x, y, width, height.
     platform::PixelRect geometry(unsigned long window) const;
+    // Presses and releases the key named by an X keysym ("Return") in the
+    // window by sending the window the events, whichever window has the X
+    // focus. (Without a window manager, SDL gives a window it shows the
+    // focus, and a click may then leave the focus on no window at all, where
+    // typed keys are dropped.)
+    bool sendKey(unsigned long window, const std::string& keysym) const;
     // Asks the window to close, as a window manager's close button does.
     bool closeWindow(unsigned long window) const;
     // True when `upper` is above `lower` among the top-level windows.
@@ -56,6 +87,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    pid_t outerPid_ = -1;  // the Xvfb a nested server runs in
     std::string display_;
 };
 
@@ -76,7 +108,9 @@ private:
 // A program running in the background with DISPLAY set.
 class Program {
 public:
-    Program(const std::string& display, const std::vector<std::string>& args);
+    // Its standard error goes to `errors` when one is given.
+    Program(const std::string& display, const std::vector<std::string>& args,
+            const std::filesystem::path& errors = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
