@@ -162,6 +162,11 @@ bool Runtime::waitForEvents(std::int32_t deadline) {
 // up, so that the box is seen.
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
+    // The real platform's box is drawn by a child process that SDL forks: a
+    // thread of ours inside the allocator or the dynamic loader at that
+    // moment would leave the child waiting on a lock for ever (no box, and
+    // the game hung), so the media module's loading ends first.
+    if (mediaLoading_.joinable()) mediaLoading_.join();
     DisplayState& state = display_.state;
     std::int32_t flipMode = state.flipMode;
     if (state.screenMode == kModeFullScreen && flipMode == 0) {
@@ -187,7 +192,8 @@ bool Runtime::updateScreen() {
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
     if (display_.state.presentCount == presents) return true;
-    if (!mediaLoading_.joinable() && platform_.audio) {
+    if (!mediaLoadStarted_ && platform_.audio) {
+        mediaLoadStarted_ = true;
         mediaLoading_ = std::thread([] {
             std::string ignored;  // a missing module is told where it is used
             platform::mediaModule(ignored);

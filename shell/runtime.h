@@ -143,6 +143,7 @@ private:
     // the first sound need not wait on the main thread for its tens of
     // milliseconds, nor the first picture for the work.
     std::thread mediaLoading_;
+    bool mediaLoadStarted_ = false;
 };
 
 }  // namespace korvex
