@@ -301,7 +301,7 @@ struct ClampedWeights {
     ClampedWeights(std::int32_t offsetValue, std::int32_t phaseValue)
         : phase(_mm_set1_epi8(static_cast<char>(phaseValue & 0xFF))),
           offset(_mm_set1_epi8(
-              static_cast<char>(clampTo(offsetValue < 0 ? -offsetValue : offsetValue, 0, 255)))),
+              static_cast<char>(clampTo(offsetValue, -255, 255) * (offsetValue < 0 ? -1 : 1)))),
           raise(offsetValue >= 0) {}
     [[gnu::always_inline]] __m128i of(__m128i bytes) const {
         __m128i wrapped = _mm_add_epi8(bytes, phase);
