@@ -1,9 +1,9 @@
 // The transitions and filters on 640 x 480 frames of 32 and 16 bits, each
-// against memcpy of the same number of bytes (one frame's pixels), with the
-// row loops chosen for this processor and with the plain ones. Every
-// iteration times one memcpy and then one effect, so that each pair meets
-// the same load on a shared machine; the ratio of their best times is
-// printed at the end beside its target.
+// against memcpy of the same number of bytes (one frame's pixels), with
+// every set of row loops this processor runs. Every iteration times one
+// memcpy and then one effect, so that each pair meets the same load on a
+// shared machine; the ratio of their best times is printed at the end
+// beside its target.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -157,34 +157,47 @@ std::string nameOf(const char* effect, std::int32_t depth, const char* kernels) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const EffectKernels& fast = chooseEffectKernels();
-    const EffectKernels& plain = portableEffectKernels();
+    // Every set of row loops this processor runs, the widest first.
+    const EffectKernels* sets[4];
+    std::int32_t count = availableEffectKernels(sets, 4);
+    std::reverse(sets, sets + count);
     for (std::int32_t depth : {32, 16}) {
         for (const Measured& m : kEffects) {
-            for (const EffectKernels* k : {&fast, &plain}) {
-                if (k == &plain && &plain == &fast) break;
-                std::string name = nameOf(m.name, depth, k->name);
-                benchmark::RegisterBenchmark(name.c_str(), effect, &m, depth, k, name);
+            for (std::int32_t k = 0; k < count; ++k) {
+                std::string name = nameOf(m.name, depth, sets[k]->name);
+                benchmark::RegisterBenchmark(name.c_str(), effect, &m, depth, sets[k], name);
             }
         }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf(
-        "\nBest paired times against memcpy of one frame's bytes (%s row loops; plain in "
-        "brackets):\n",
-        fast.name);
+        "\nBest paired times against memcpy of one frame's bytes (the widest row loops that ran; "
+        "the others in brackets):\n");
     for (std::int32_t depth : {32, 16}) {
         for (const Measured& m : kEffects) {
-            auto t = bestRatios.find(nameOf(m.name, depth, fast.name));
-            auto p = bestRatios.find(nameOf(m.name, depth, plain.name));
-            if (t == bestRatios.end()) continue;
-            const Ratio& r = t->second;
-            std::printf("  %2d-bit %-13s %6.2f x memcpy (%7.1f us, memcpy %5.1f us)", depth, m.name,
-                        r.ratio, r.effectMicros, r.copyMicros);
-            if (p != bestRatios.end() && &fast != &plain) std::printf("  [%6.2f]", p->second.ratio);
+            const Ratio* first = nullptr;
+            std::string others;
+            for (std::int32_t k = 0; k < count; ++k) {
+                auto t = bestRatios.find(nameOf(m.name, depth, sets[k]->name));
+                if (t == bestRatios.end()) continue;
+                if (!first) {
+                    first = &t->second;
+                    std::printf("  %2d-bit %-13s %-8s %6.2f x memcpy (%7.1f us, memcpy %5.1f us)",
+                                depth, m.name, sets[k]->name, first->ratio, first->effectMicros,
+                                first->copyMicros);
+                    continue;
+                }
+                char text[64];
+                std::snprintf(text, sizeof text, "%s%s %.2f", others.empty() ? "" : ", ",
+                              sets[k]->name, t->second.ratio);
+                others += text;
+            }
+            if (!first) continue;
+            if (!others.empty()) std::printf("  [%s]", others.c_str());
             if (m.target > 0) {
-                std::printf("  target %.1f: %s", m.target, r.ratio <= m.target ? "met" : "missed");
+                std::printf("  target %.1f: %s", m.target,
+                            first->ratio <= m.target ? "met" : "missed");
             }
             std::printf("\n");
         }

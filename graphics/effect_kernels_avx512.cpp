@@ -47,6 +47,16 @@ const EffectKernels& wide() { return *avx2EffectKernels(); }
     return _mm512_maskz_loadu_epi16(m, p);
 }
 
+// Asks for the line kAhead bytes on in a stream the loop walks, so that its
+// memory is on the way before the loop gets there. Rows follow one another
+// upwards in memory, the order the effects draw them in, so past a row's
+// end this is the next row's start. Prefetches never fault.
+constexpr std::uintptr_t kAhead = 512;
+[[gnu::always_inline]] inline void fetchAhead(const void* p, std::uintptr_t ahead = kAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead),
+                 _MM_HINT_T0);
+}
+
 // The layout of 16-bit frames in plain memory, with its primary pixels.
 bool is555(const PixelLayout& l) {
     static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
@@ -108,8 +118,8 @@ constexpr std::int32_t kChannelMasks555[3] = {0x7C00, 0x03E0, 0x001F};
         Z difference = _mm512_sub_epi16(_mm512_and_si512(y, m), _mm512_and_si512(x, m));
         Z step = _mm512_and_si512(_mm512_mulhi_epu16(_mm512_abs_epi16(difference), k11), m);
         // -step where the channel falls.
-        step = _mm512_mask_sub_epi16(step, _mm512_movepi16_mask(difference),
-                                     _mm512_setzero_si512(), step);
+        step = _mm512_mask_sub_epi16(step, _mm512_movepi16_mask(difference), _mm512_setzero_si512(),
+                                     step);
         out = _mm512_add_epi16(out, step);
     }
     return out;
@@ -131,7 +141,8 @@ template <int Shift>
     __m256i value = _mm256_and_si256(
         _mm256_mullo_epi16(thresholds, _mm256_set1_epi16(static_cast<short>(factor))),
         _mm256_set1_epi16(0xFF));
-    __mmask16 atLeastLow = _mm256_cmpge_epi16_mask(value, _mm256_set1_epi16(static_cast<short>(row.low)));
+    __mmask16 atLeastLow =
+        _mm256_cmpge_epi16_mask(value, _mm256_set1_epi16(static_cast<short>(row.low)));
     return _mm256_mask_cmplt_epi16_mask(atLeastLow, value,
                                         _mm256_set1_epi16(static_cast<short>(row.high)));
 }
@@ -159,6 +170,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     if (bytes == 4) {
         Z v = splat32(value);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(d + 4 * i);
             _mm512_mask_storeu_epi32(d + 4 * i, drawn, v);
         });
         return;
@@ -167,6 +179,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
     Z v = splat16(value);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4));
         _mm512_mask_storeu_epi16(d + 2 * i, drawn & first32(n - i), v);
@@ -180,6 +193,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     if (bytes == 4) {
         Z keys = splat32(k);
         dissolveBlocks(n, row, [&](std::int32_t i, __mmask16 drawn) {
+            fetchAhead(s + 4 * i);
+            fetchAhead(d + 4 * i);
             Z source = load32(s + 4 * i, drawn);
             _mm512_mask_storeu_epi32(d + 4 * i, _mm512_mask_cmpneq_epi32_mask(drawn, source, keys),
                                      source);
@@ -189,6 +204,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
     Z keys = splat16(k);
     __m256i thresholds = thresholds16(row.thresholds);
     for (std::int32_t i = 0; i < n; i += 32) {
+        fetchAhead(s + 2 * i);
+        fetchAhead(d + 2 * i);
         __mmask32 drawn = _mm512_kunpackw(dissolveBlock(thresholds, row, (i >> 4) + 1),
                                           dissolveBlock(thresholds, row, i >> 4)) &
                           first32(n - i);
@@ -211,8 +228,12 @@ void crossfade32(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z w = splat16(level);
     for (std::int32_t i = 0; i < n; i += 16) {
         __mmask16 m = first16(n - i);
+        fetchAhead(a + 4 * i);
+        fetchAhead(b + 4 * i);
+        fetchAhead(d + 4 * i);
         Z vb = load32(b + 4 * i, m);
-        _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb), mixPixels(load32(a + 4 * i, m), vb, w));
+        _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb),
+                                 mixPixels(load32(a + 4 * i, m), vb, w));
     }
 }
 
@@ -222,6 +243,9 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     Z k11 = splat16(k << 11), key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z va = load16(a + 2 * i, m), vb = load16(b + 2 * i, m);
         // At level 256 (k = 32) the multiplier would not fit: the result is b.
         Z out = k == 32 ? _mm512_and_si512(vb, splat16(0x7FFF)) : fade555(va, vb, k11);
@@ -246,12 +270,13 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
     Z wb = splat16(level), wd = splat16(256 - level);
     Z key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     auto mix = [&](Z cb, Z cd) {
-        return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(cb, wb),
-                                                  _mm512_mullo_epi16(cd, wd)),
-                                 8);
+        return _mm512_srli_epi16(
+            _mm512_add_epi16(_mm512_mullo_epi16(cb, wb), _mm512_mullo_epi16(cd, wd)), 8);
     };
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         Z vd = load16(d + 2 * i, m), vb = load16(b + 2 * i, m);
         Z red = _mm512_slli_epi16(mix(channel555<10>(vb), channel555<10>(vd)), 10);
         Z green = _mm512_slli_epi16(mix(channel555<5>(vb), channel555<5>(vd)), 5);
@@ -275,7 +300,8 @@ struct ClampedWeights {
     bool raise;
     ClampedWeights(std::int32_t offsetValue, std::int32_t phaseValue)
         : phase(_mm_set1_epi8(static_cast<char>(phaseValue & 0xFF))),
-          offset(_mm_set1_epi8(static_cast<char>(clampTo(offsetValue < 0 ? -offsetValue : offsetValue, 0, 255)))),
+          offset(_mm_set1_epi8(
+              static_cast<char>(clampTo(offsetValue, -255, 255) * (offsetValue < 0 ? -1 : 1)))),
           raise(offsetValue >= 0) {}
     [[gnu::always_inline]] __m128i of(__m128i bytes) const {
         __m128i wrapped = _mm_add_epi8(bytes, phase);
@@ -299,11 +325,11 @@ struct ClampedWeights {
 // 16 weight bytes as the 16-bit channel lanes of 16 pixels: weight k in
 // both halves of 32-bit lane k.
 [[gnu::always_inline]] inline Z pixelWeights(__m128i weights) {
-    const Z spread = _mm512_set_epi8(
-        -1, 15, -1, 15, -1, 14, -1, 14, -1, 13, -1, 13, -1, 12, -1, 12,  //
-        -1, 11, -1, 11, -1, 10, -1, 10, -1, 9, -1, 9, -1, 8, -1, 8,      //
-        -1, 7, -1, 7, -1, 6, -1, 6, -1, 5, -1, 5, -1, 4, -1, 4,          //
-        -1, 3, -1, 3, -1, 2, -1, 2, -1, 1, -1, 1, -1, 0, -1, 0);
+    const Z spread =
+        _mm512_set_epi8(-1, 15, -1, 15, -1, 14, -1, 14, -1, 13, -1, 13, -1, 12, -1, 12,  //
+                        -1, 11, -1, 11, -1, 10, -1, 10, -1, 9, -1, 9, -1, 8, -1, 8,      //
+                        -1, 7, -1, 7, -1, 6, -1, 6, -1, 5, -1, 5, -1, 4, -1, 4,          //
+                        -1, 3, -1, 3, -1, 2, -1, 2, -1, 1, -1, 1, -1, 0, -1, 0);
     return _mm512_shuffle_epi8(_mm512_broadcast_i32x4(weights), spread);
 }
 
@@ -316,6 +342,10 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (maskStep == 1 && l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
+            fetchAhead(mask + i, kAhead / 4);
             __m128i w = weigh.of(_mm_maskz_loadu_epi8(m, mask + i));
             __mmask16 showA = _mm_mask_cmpeq_epi8_mask(m, w, _mm_set1_epi8(-1));
             __mmask16 showB = _mm_mask_cmpeq_epi8_mask(m, w, _mm_setzero_si128());
@@ -337,10 +367,14 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (maskStep == 1 && is555(l)) {
         for (std::int32_t i = 0; i < n; i += 32) {
             __mmask32 m = first32(n - i);
+            fetchAhead(a + 2 * i);
+            fetchAhead(b + 2 * i);
+            fetchAhead(d + 2 * i);
+            fetchAhead(mask + i, kAhead / 2);
             __m256i w = weigh.of(_mm256_maskz_loadu_epi8(m, mask + i));
             // (w >> 3) << 11.
-            Z k11 = _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8),
-                                     splat16(0xF800));
+            Z k11 =
+                _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8), splat16(0xF800));
             if (weights == MaskWeights::pairs) {
                 // Both pixels of a pair take the weight of the first.
                 k11 = _mm512_and_si512(k11, splat32(0xFFFF));
@@ -369,6 +403,10 @@ void maskFadeDither(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* 
     Z t = splat32((255 - threshold) << 16 | threshold);
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
+        fetchAhead(mask + i, kAhead / 2);
         __mmask32 showA = _mm512_cmpgt_epi16_mask(maskWeights32(mask + i, m, offset, phase), t);
         Z out = _mm512_mask_mov_epi16(load16(b + 2 * i, m), showA, load16(a + 2 * i, m));
         _mm512_mask_storeu_epi16(d + 2 * i, m, out);
@@ -434,9 +472,8 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
 
 // 16 pixels of 32 bits (or 32 of 16) in memory order, lanes reversed.
 const std::int32_t kReverse32[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
-                                     20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
-                                     9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                     15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
 
 // A block of `count` destination pixels whose source columns lie within
 // `count` of the first is one load of the source window (cut at the row's
@@ -444,7 +481,8 @@ const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
 void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
                 const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
                 std::uint32_t key) {
-    if (bytes != 4 && bytes != 2) return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
+    if (bytes != 4 && bytes != 2)
+        return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
     std::int32_t count = bytes == 4 ? 16 : 32;
     std::int32_t i = 0;
     for (; i + count <= n; i += count) {
@@ -458,7 +496,8 @@ void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::
         }
         Z offsets = _mm512_sub_epi32(_mm512_loadu_si512(columns + i), splat32(first));
         if (bytes == 4) {
-            if (step < 0) offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
+            if (step < 0)
+                offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
             Z window = load32(s + 4 * first, first16(width - first));
             Z pixels = _mm512_permutexvar_epi32(offsets, window);
             _mm512_mask_storeu_epi32(
@@ -472,10 +511,12 @@ void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::
         if (step < 0) index = _mm512_permutexvar_epi16(_mm512_loadu_si512(kReverse16), index);
         Z pixels = _mm512_permutexvar_epi16(index, load16(s + 2 * first, first32(width - first)));
         _mm512_mask_storeu_epi16(
-            block, _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
+            block,
+            _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
             pixels);
     }
-    if (i < n) wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+    if (i < n)
+        wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
 }
 
 // --- Blur ---
@@ -564,8 +605,7 @@ void blurEight32(std::uint8_t* const* d, const std::uint8_t* const* s, std::int3
     auto get = [&](std::int64_t c) { return _mm512_load_si512(window + (c - base + 15)); };
     Z total = _mm512_setzero_si512(), difference = total;
     for (std::int64_t k = -15; k <= 15; ++k) {
-        total = _mm512_add_epi16(total,
-                                 _mm512_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
+        total = _mm512_add_epi16(total, _mm512_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
     }
     for (std::int64_t k = 1; k <= 16; ++k)
         difference = _mm512_add_epi16(difference, _mm512_sub_epi16(get(k), get(k - 16)));
@@ -678,6 +718,9 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
     if (l.bytes == 4) {
         for (std::int32_t i = 0; i < n; i += 16) {
             __mmask16 m = first16(n - i);
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
             Z out = weightedPixels(load32(a + 4 * i, m), load32(b + 4 * i, m),
                                    _mm512_maskz_loadu_epi32(m, weights + i));
             _mm512_mask_storeu_epi32(d + 4 * i, m, out);

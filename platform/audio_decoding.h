@@ -5,8 +5,8 @@
 // (ripped CD tracks, the sound of movies) decoded as they are read.
 //
 // Every sample that leaves these functions is 16-bit signed PCM at 44100 Hz
-// (kOutputRate), channels interleaved. Defined in the korvex_platform_av
-// library. The functions may be called on any thread; an AudioStream is used
+// (kOutputRate), channels interleaved. Defined in the media module
+// (platform/media_module.h). The functions may be called on any thread; an AudioStream is used
 // by one thread at a time.
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // fixtures: the demo's movie, compressed WAVE files, ripped-track stand-ins.
 // The runtime itself never writes these.
 //
-// Defined in the korvex_platform_av library.
+// Defined in the media module (platform/media_module.h).
 #include <cstdint>
 #include <filesystem>
 #include <span>

@@ -3,7 +3,7 @@
 // Indeo, ...) and any other container FFmpeg reads. The sound of a movie is
 // read separately with openAudioStream (audio_decoding.h).
 //
-// Defined in the korvex_platform_av library. A decoder is used by one thread.
+// Defined in the media module (platform/media_module.h). A decoder is used by one thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

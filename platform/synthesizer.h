@@ -3,7 +3,7 @@
 // 44100 Hz stereo. The SoundFont is loaded once, on a thread of its own, so
 // that making the synthesiser never waits for it.
 //
-// Defined in the korvex_platform_av library. After construction every member
+// Defined in the media module (platform/media_module.h). After construction every member
 // may be called from the main thread and the audio device's thread alike.
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,7 @@ const char* const kUsage =
     "  --show-frame-rate    start with the statistics overlay switched on\n"
     "  --audio-dump FILE.wav\n"
     "                       write everything that sounds as a WAVE file on the game clock\n"
+    "  --random-input SEED  play with random keys, mouse and typing from this seed\n"
     "  --menu ID[,ID...]    issue these menu commands after the first turn, in order;\n"
     "                       dialogs are answered with their default buttons\n"
     "  --register GAMEDIR [--inst-mode N]\n"
@@ -82,6 +83,13 @@ bool parseCount(const std::string& text, long& out) {
     return ec == std::errc() && p == end && out > 0;
 }
 
+// A seed: decimal digits that fit 64 bits.
+bool parseSeed(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && p == end;
+}
+
 // Comma-separated command identifiers, each a positive number.
 bool parseMenuIds(const std::string& text, std::vector<std::int32_t>& out) {
     std::size_t start = 0;
@@ -121,6 +129,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                                             : arg == "--audio-dump" ? line.audioDump
                                                                     : line.finalScreenshot;
             target = args[++i];
+        } else if (arg == "--random-input") {
+            std::uint64_t seed = 0;
+            if (i + 1 >= args.size() || !parseSeed(args[i + 1], seed)) {
+                line.error = "--random-input needs a number (the seed)";
+                return line;
+            }
+            line.randomInput = seed;
+            ++i;
         } else if (arg == "--menu") {
             if (i + 1 >= args.size() || !parseMenuIds(args[i + 1], line.menuCommands)) {
                 line.error = "--menu needs command numbers separated by commas";

@@ -29,6 +29,7 @@ struct CommandLine {
     int instMode = 3;
     bool unregister = false;
     std::filesystem::path audioDump;         // --audio-dump FILE.wav
+    std::optional<std::uint64_t> randomInput;  // --random-input SEED
     bool help = false;
     bool version = false;
     std::string error;  // set when the command line cannot be used

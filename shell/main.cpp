@@ -4,6 +4,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/instance_lock.h"
+#include "platform/random_input.h"
 #include "shell/command_line.h"
 #include "shell/registry.h"
 #include "shell/runtime.h"
@@ -70,6 +71,7 @@ int play(int argc, char** argv) {
             return kExitStartupFailed;
         }
     }
+    if (line.randomInput) platform::addRandomInput(*platform, *line.randomInput);
     platform->registry = platform::makeRegistryFile(platform::userRegistryFile());
     Runtime runtime(std::move(*platform), line.gameFolder);
     bool held = lock.state() == platform::InstanceLock::State::held;

@@ -14,6 +14,7 @@
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
+#include "platform/media_module.h"
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -68,7 +69,9 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+    if (mediaLoading_.joinable()) mediaLoading_.join();
+}
 
 void Runtime::chooseStartupFont() {
     if (graphics_.textFont.empty() && platform_.fonts) {
@@ -183,7 +186,14 @@ bool Runtime::updateScreen() {
     if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
-    if (display_.state.presentCount != presents) dumpFrame();
+    if (display_.state.presentCount == presents) return true;
+    if (!mediaLoading_.joinable() && platform_.audio) {
+        mediaLoading_ = std::thread([] {
+            std::string ignored;  // a missing module is told where it is used
+            platform::mediaModule(ignored);
+        });
+    }
+    dumpFrame();
     return true;
 }
 

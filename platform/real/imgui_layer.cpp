@@ -1,6 +1,7 @@
 #include "platform/real/imgui_layer.h"
 
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -68,16 +69,18 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui::DestroyContext(context_);
 }
 
+// Read character by character as ImGui reads text (ImGui's range builder
+// went over every code point for each text: a menu's hundred texts cost
+// milliseconds).
 void ImGuiLayer::addGlyphs(std::string_view utf8) {
-    ImGui::SetCurrentContext(context_);
-    ImFontGlyphRangesBuilder builder;
-    builder.AddText(utf8.data(), utf8.data() + utf8.size());
-    ImVector<ImWchar> ranges;
-    builder.BuildRanges(&ranges);
-    for (int i = 0; i + 1 < ranges.Size; i += 2) {
-        for (unsigned c = ranges[i]; c <= ranges[i + 1]; ++c) {
-            if (glyphs_.insert(static_cast<ImWchar>(c)).second) fontStale_ = true;
-        }
+    const char* text = utf8.data();
+    const char* end = text + utf8.size();
+    while (text < end) {
+        unsigned int c = 0;
+        int length = ImTextCharFromUtf8(&c, text, end);
+        if (length == 0) break;
+        text += length;
+        if (glyphs_.insert(static_cast<ImWchar>(c)).second) fontStale_ = true;
     }
 }
 
@@ -145,6 +148,25 @@ void ImGuiLayer::endFrame() {
     drawing_.render(ImGui::GetDrawData());
 }
 
+namespace {
+
+// A press or release of a key or mouse button is the last event a frame
+// takes. ImGui sees one state of each button or key per frame: a click or a
+// key tapped within one frame's events would be lost, and an Enter queued
+// after a click would answer before the click was seen (on a busy machine
+// events come faster than the frames).
+bool endsBatch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 int runModal(ImGuiLayer& layer, int closeAnswer,
              const std::function<std::optional<int>(const ModalFrame&)>& frame,
              const std::function<void()>& background) {
@@ -159,7 +181,7 @@ int runModal(ImGuiLayer& layer, int closeAnswer,
         SDL_Event event;
         bool waited = quickFrames > 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 100);
         if (quickFrames > 0) --quickFrames;
-        for (bool have = waited; have; have = SDL_PollEvent(&event)) {
+        for (bool have = waited; have; have = !endsBatch(event) && SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 SDL_PushEvent(&event);  // the main loop sees it too
                 return closeAnswer;

@@ -483,10 +483,17 @@ TEST_F(WavePlayback, DamagedFilesGetTheirMessageAndNoNoise) {
     noData.resize(36);
     platform::WaveFormat odd = tools::pcmFormat(22050, 1, 16);
     odd.formatTag = 0x1234;
+    // Mu-law at over a gigahertz: no converter is set up for such a rate (its
+    // filter alone took seconds to make).
+    platform::WaveFormat fast = tools::pcmFormat(8000, 1, 8);
+    fast.formatTag = 7;
+    fast.samplesPerSec = 0x46464952;
     const std::string damaged = "box\twarning\tＷＡＶＥ再生\tファイル｢wave\\\\x.wav｣が壊れています";
     // The direct channel says so at each play; a slot play falls back silently.
     const std::string invalid =
         "box\tplain\tDirectSoundのエラー(3)\tサウンドバッファが作れません(80070057)";
+    const std::string compressedInvalid =
+        "box\tplain\tDirectSoundのエラー(2)\tサウンドバッファが作れません(80070057)";
     const std::string badFormat =
         "box\tplain\tDirectSoundのエラー(3)\tサウンドバッファが作れません(88780064)";
     struct Case {
@@ -505,6 +512,10 @@ TEST_F(WavePlayback, DamagedFilesGetTheirMessageAndNoNoise) {
         {"an unknown compressed format",
          tools::encodeWaveFile(odd, std::vector<std::uint8_t>(4000, 7)),
          {},
+         false},
+        {"a compressed format at over a gigahertz",
+         tools::encodeWaveFile(fast, std::vector<std::uint8_t>(800, 0x55)),
+         {compressedInvalid, compressedInvalid},
          false},
         {"nothing at all", {}, {damaged}, false},
     };

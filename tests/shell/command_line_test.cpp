@@ -19,6 +19,13 @@ TEST(CommandLine, GameFolderDiscProbeAndOptions) {
     EXPECT_EQ(parseCommandLine({}).discProbe, "save\\b.txt");
 }
 
+TEST(CommandLine, RandomInputTakesASeedOf64Bits) {
+    EXPECT_FALSE(parseCommandLine({}).randomInput);
+    EXPECT_EQ(parseCommandLine({"--random-input", "0"}).randomInput, 0u);
+    EXPECT_EQ(parseCommandLine({"--random-input", "18446744073709551615", "game"}).randomInput,
+              18446744073709551615u);
+}
+
 TEST(CommandLine, ScreenshotOptions) {
     CommandLine line = parseCommandLine(
         {"--final-screenshot", "end.png", "--dump-frames", "frames", "--show-frame-rate", "game"});
@@ -78,6 +85,10 @@ TEST(CommandLine, Errors) {
                                                            {"--max-turns"},
                                                            {"--max-turns", "0"},
                                                            {"--max-turns", "x"},
+                                                           {"--random-input"},
+                                                           {"--random-input", "-1"},
+                                                           {"--random-input", "7x"},
+                                                           {"--random-input", "18446744073709551616"},
                                                            {"--bogus"},
                                                            {"--final-screenshot"},
                                                            {"--dump-frames", ""}}) {

@@ -130,7 +130,10 @@ TEST_F(InputWindow, TypedTextArrivesInCodePage932) {
 }
 
 // The demo's small blue ball goes where the arrow keys send it: to the
-// bottom right corner, where nothing else of the scene comes.
+// bottom right corner, where nothing else of the scene comes. It moves 8
+// pixels a frame at 30 frames a second, about 1.3 s from its start to the
+// corner; the keys are held until it is there, as a slow machine's frames
+// come later.
 class Demo : public testing::RealWindowTest {};
 
 TEST_F(Demo, TheSmallBlueBallFollowsTheArrowKeys) {
@@ -139,6 +142,7 @@ TEST_F(Demo, TheSmallBlueBallFollowsTheArrowKeys) {
                                                    std::string(KORVEX_BINARY_DIR) + "/demo"});
     unsigned long window = xvfb_->findWindow("^Korvex demo$");
     ASSERT_NE(window, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(window));
     std::string id = std::to_string(window);
     xvfb_->run("xdotool mousemove --window " + id + " 320 100");
     auto corner = [&] {
@@ -149,10 +153,15 @@ TEST_F(Demo, TheSmallBlueBallFollowsTheArrowKeys) {
     auto blue = [](std::uint32_t c) {
         return (c & 0xFF) > (c >> 16 & 0xFF) + 40 && (c & 0xFF) > (c >> 8 & 0xFF) + 40;
     };
-    EXPECT_FALSE(blue(corner()));  // the floor
-    xvfb_->run("xdotool keydown Right keydown Down sleep 1.5 keyup Right keyup Down");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(blue(corner())) << std::hex << corner();
+    // The floor, once the scene is drawn (the window is black before).
+    std::uint32_t floor = 0;
+    EXPECT_TRUE(testing::waitUntil([&] { return (floor = corner()) != 0; }, 20s));
+    EXPECT_FALSE(blue(floor)) << std::hex << floor;
+    xvfb_->run("xdotool keydown Right keydown Down");
+    std::uint32_t reached = 0;
+    bool there = testing::waitUntil([&] { return blue(reached = corner()); }, 30s);
+    xvfb_->run("xdotool keyup Right keyup Down");
+    EXPECT_TRUE(there) << std::hex << reached;
 }
 
 }  // namespace

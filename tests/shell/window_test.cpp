@@ -3,6 +3,7 @@
 // commands and dialogs, and full screen. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -44,6 +45,9 @@ loop:
 )";
 
 constexpr std::uint32_t kBlue = 0x3366CC, kRed = 0xFF0000;
+// How long a window test waits for what it expects to come: generous, as
+// the sanitizer build on a loaded two-core machine draws many times slower.
+constexpr std::chrono::seconds kPatience{20};
 
 class RealWindow : public testing::RealWindowTest {
 protected:
@@ -52,7 +56,7 @@ protected:
     void startScene(const std::vector<std::string>& options = {}) {
         game_.writeScript("autoexec", kScene);
         korvex_ = start(options);
-        window_ = xvfb_->findWindow("^Window test$");
+        window_ = xvfb_->findWindow("^Window test$", kPatience);
         ASSERT_NE(window_, 0u);
         xdo("mousemove --window " + id() + " 200 150");
     }
@@ -61,26 +65,38 @@ protected:
     void keys(const std::string& keys) const {
         xdo("key --delay 60 --window " + id() + " " + keys);
     }
-    // The client area's pixel at (x, y), after the window had time to show it.
-    std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
-        std::this_thread::sleep_for(300ms);
+    // The client area's pixel at (x, y) now.
+    std::uint32_t pixelNow(std::int32_t x, std::int32_t y) const {
         platform::PixelRect r = xvfb_->geometry(window_);
         std::optional<platform::RgbImage> screen = xvfb_->screenshot();
         return screen ? screen->at(r.x + x, r.y + y) : 0xDEADu;
     }
+    // The pixel after the window had time to show it: for what must not
+    // change, where there is nothing to wait for.
+    std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
+        std::this_thread::sleep_for(300ms);
+        return pixelNow(x, y);
+    }
+    // The pixel once it is `colour`, or the last one seen when it does not
+    // become that within the time a busy machine may take.
+    std::uint32_t shown(std::int32_t x, std::int32_t y, std::uint32_t colour) const {
+        std::uint32_t seen = 0;
+        testing::waitUntil([&] { return (seen = pixelNow(x, y)) == colour; }, kPatience);
+        return seen;
+    }
     // Waits until the window covers the display (full screen) or is as large
     // as the scene with its bar (the window); false when it does not come.
     bool waitForSize(std::int32_t width, std::int32_t height) const {
-        for (int tries = 0; tries < 50; ++tries) {
-            platform::PixelRect r = xvfb_->geometry(window_);
-            if (r.width == width && r.height == height) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return testing::waitUntil(
+            [&] {
+                platform::PixelRect r = xvfb_->geometry(window_);
+                return r.width == width && r.height == height;
+            },
+            kPatience);
     }
     // Answers the box or dialog captioned `caption` with the keys.
     bool answer(const std::string& caption, const std::string& keys) const {
-        unsigned long box = xvfb_->findWindow(caption, 10s);
+        unsigned long box = xvfb_->findWindow(caption, kPatience);
         if (box == 0) return false;
         xdo("key --window " + std::to_string(box) + " " + keys);
         return true;
@@ -143,9 +159,9 @@ TEST_F(RealWindow, RepaintsWhatItShowedWhenExposed) {
     std::this_thread::sleep_for(300ms);
     xdo("windowunmap --sync " + id());
     xdo("windowmap --sync " + id());
-    EXPECT_EQ(pixel(8, kMenuBarHeight + 8), kRed);
-    EXPECT_EQ(pixel(300, kMenuBarHeight + 200), kBlue);
-    EXPECT_EQ(pixel(300, 5), 0xD4D0C8u);
+    EXPECT_EQ(shown(8, kMenuBarHeight + 8, kRed), kRed);
+    EXPECT_EQ(shown(300, kMenuBarHeight + 200, kBlue), kBlue);
+    EXPECT_EQ(shown(300, 5, 0xD4D0C8u), 0xD4D0C8u);
 }
 
 TEST_F(RealWindow, MessageBoxesAreWindowsAnsweredWithEnter) {
@@ -161,16 +177,16 @@ TEST_F(RealWindow, TheMouseOpensAMenuAndItsItemSwitchesToFullScreen) {
     startScene();
     // "表示(V)" is the bar's second menu; "全画面(S)" its first item.
     xdo("mousemove --window " + id() + " 140 10 click 1");
-    EXPECT_EQ(pixel(300, kMenuBarHeight + 4), 0xD4D0C8u);  // the open menu's face
+    EXPECT_EQ(shown(300, kMenuBarHeight + 4, 0xD4D0C8u), 0xD4D0C8u);  // the open menu's face
     xdo("mousemove --window " + id() + " 150 " + std::to_string(kMenuBarHeight + 12) + " click 1");
     ASSERT_TRUE(waitForSize(1024, 768));
     // The 320 x 240 screen three times its size, centred: (32, 24) to (992, 744).
-    EXPECT_EQ(pixel(32 + 3 * 8, 24 + 3 * 8), kRed);
-    EXPECT_EQ(pixel(500, 400), kBlue);
-    EXPECT_EQ(pixel(10, 10), 0u);  // the bar is hidden, the border black
+    EXPECT_EQ(shown(32 + 3 * 8, 24 + 3 * 8, kRed), kRed);
+    EXPECT_EQ(shown(500, 400, kBlue), kBlue);
+    EXPECT_EQ(shown(10, 10, 0), 0u);  // the bar is hidden, the border black
     keys("alt+Return");
     EXPECT_TRUE(waitForSize(320, 240 + kMenuBarHeight));
-    EXPECT_EQ(pixel(8, kMenuBarHeight + 8), kRed);
+    EXPECT_EQ(shown(8, kMenuBarHeight + 8, kRed), kRed);
 }
 
 TEST_F(RealWindow, AltEnterAndMaximisingGoToFullScreen) {
@@ -191,13 +207,14 @@ TEST_F(RealWindow, AltEnterAndMaximisingGoToFullScreen) {
 
 TEST_F(RealWindow, AltAloneOpensNoMenuAndAltWithALetterDoes) {
     startScene();
-    EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
+    EXPECT_EQ(shown(20, kMenuBarHeight + 6, kBlue), kBlue);
     keys("Alt_L");
     EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
     keys("alt+f");  // "ファイル(F)" opens over the screen
-    EXPECT_NE(pixel(20, kMenuBarHeight + 6), kBlue);
+    EXPECT_TRUE(testing::waitUntil([&] { return pixelNow(20, kMenuBarHeight + 6) != kBlue; },
+                                   kPatience));
     keys("Escape");
-    EXPECT_EQ(pixel(20, kMenuBarHeight + 6), kBlue);
+    EXPECT_EQ(shown(20, kMenuBarHeight + 6, kBlue), kBlue);
 }
 
 // The caption shows how many frames were shown in the last second of game
@@ -308,7 +325,6 @@ TEST_F(RealWindow, AnOpenMenuStopsTheGameClock) {
 TEST_F(RealWindow, TheOverlayItemShowsTheStatisticsAndHidesThemAgain) {
     startScene();
     auto overlayInk = [&] {
-        std::this_thread::sleep_for(400ms);
         platform::PixelRect r = xvfb_->geometry(window_);
         std::optional<platform::RgbImage> screen = xvfb_->screenshot();
         int ink = 0;
@@ -318,19 +334,20 @@ TEST_F(RealWindow, TheOverlayItemShowsTheStatisticsAndHidesThemAgain) {
         }
         return ink;
     };
-    EXPECT_EQ(overlayInk(), 0);
+    int ink = -1;
+    EXPECT_TRUE(testing::waitUntil([&] { return (ink = overlayInk()) == 0; }, kPatience)) << ink;
     keys("alt+v Down Right Down Return");  // 表示 > 拡張設定 > フレームレート計測
-    EXPECT_GT(overlayInk(), 200);
+    EXPECT_TRUE(testing::waitUntil([&] { return (ink = overlayInk()) > 200; }, kPatience)) << ink;
     keys("alt+v Down Right Down Return");
-    EXPECT_EQ(overlayInk(), 0);
+    EXPECT_TRUE(testing::waitUntil([&] { return (ink = overlayInk()) == 0; }, kPatience)) << ink;
 }
 
 TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
     startScene();
     keys("alt+d Return");  // 設定 > 全体設定
-    unsigned long sheet = xvfb_->findWindow("^環境設定$", 5s);
+    unsigned long sheet = xvfb_->findWindow("^環境設定$", kPatience);
     ASSERT_NE(sheet, 0u);
-    ASSERT_TRUE(xvfb_->waitViewable(sheet));  // laid out, at its own size
+    ASSERT_TRUE(xvfb_->waitViewable(sheet, kPatience));  // laid out, at its own size
     std::this_thread::sleep_for(300ms);
     // The radio "全画面" of the group "画面モード", clicked until its dot shows
     // (a busy machine may lay the dialog out a frame late).
@@ -340,15 +357,17 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
         std::uint32_t c = screen ? screen->at(r.x + 30, r.y + 144) : 0;
         return (c & 0xFF) > (c >> 16 & 0xFF) + 60;  // the blue dot
     };
-    for (int tries = 0; tries < 10 && !checked(); ++tries) {
-        xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " +
-                   std::to_string(r.y + 144) + " click 1");
-        std::this_thread::sleep_for(200ms);
-    }
-    ASSERT_TRUE(checked());
-    xdo("key --window " + std::to_string(sheet) + " Return");  // OK
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            if (checked()) return true;
+            xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " +
+                       std::to_string(r.y + 144) + " click 1");
+            return testing::waitUntil(checked, 1s, 200ms);
+        },
+        kPatience));
+    ASSERT_TRUE(xvfb_->sendKey(sheet, "Return"));  // OK
     EXPECT_TRUE(waitForSize(1024, 768));
-    EXPECT_EQ(pixel(500, 400), kBlue);
+    EXPECT_EQ(shown(500, 400, kBlue), kBlue);
 }
 
 // A property sheet keeps its size on every page, and its buttons their place.
@@ -397,12 +416,11 @@ TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
                       "call screen 320 240 32 4\ncall fontdialog\ncall title \"closed\"\n"
                       "call wait 100000\n");
     korvex_ = start({});
-    unsigned long dialog = xvfb_->findWindow("^フォント選択$", 10s);
+    unsigned long dialog = xvfb_->findWindow("^フォント選択$", kPatience);
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(xvfb_->waitViewable(dialog));
+    ASSERT_TRUE(xvfb_->waitViewable(dialog, kPatience));
     std::this_thread::sleep_for(300ms);
     auto preview = [&] {
-        std::this_thread::sleep_for(400ms);
         platform::PixelRect r = xvfb_->geometry(dialog);
         std::optional<platform::RgbImage> screen = xvfb_->screenshot();
         std::vector<std::uint32_t> pixels;
@@ -412,16 +430,18 @@ TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
         }
         return pixels;
     };
-    std::vector<std::uint32_t> first = preview();
-    int ink = 0;
-    for (std::uint32_t p : first)
-        ink += (p & 0xFF) < 0x60;
-    EXPECT_GT(ink, 50);  // the sample text is drawn
+    auto ink = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](std::uint32_t p) { return (p & 0xFF) < 0x60; });
+    };
+    std::vector<std::uint32_t> first;
+    EXPECT_TRUE(testing::waitUntil([&] { return ink(first = preview()) > 50; }, kPatience))
+        << ink(first);  // the sample text is drawn
     xdo("mousemove " + std::to_string(xvfb_->geometry(dialog).x + 60) + " " +
         std::to_string(xvfb_->geometry(dialog).y + 20) + " click 1");  // the first face
-    EXPECT_NE(preview(), first);
+    EXPECT_TRUE(testing::waitUntil([&] { return preview() != first; }, kPatience));
     ASSERT_TRUE(answer("^フォント選択$", "Escape"));
-    EXPECT_NE(xvfb_->findWindow("^closed$"), 0u);
+    EXPECT_NE(xvfb_->findWindow("^closed$", kPatience), 0u);
 }
 
 TEST_F(RealWindow, TheHelpBoxesOpenFromTheMenu) {

@@ -202,6 +202,33 @@ bool Xvfb::closeWindow(unsigned long window) const {
     return sent != 0;
 }
 
+bool Xvfb::sendKey(unsigned long window, const std::string& keysym) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x) return false;
+    // A window the press closed is gone for the release: that error is no
+    // failure (Xlib's own handler would end the test program).
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    KeyCode code = XKeysymToKeycode(x, XStringToKeysym(keysym.c_str()));
+    bool sent = code != 0;
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = x;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(x);
+        event.xkey.time = CurrentTime;
+        event.xkey.x = event.xkey.y = 1;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = code;
+        long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+        sent = sent && XSendEvent(x, window, True, mask, &event) != 0;
+    }
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+    return sent;
+}
+
 bool Xvfb::isAbove(unsigned long upper, unsigned long lower) const {
     Display* x = XOpenDisplay(display_.c_str());
     if (!x) return false;

@@ -7,11 +7,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/presenter.h"
 
 namespace korvex::testing {
+
+// Asks `condition` every `every` until it holds or `timeout` has passed; its
+// last answer. Window tests wait on what the screen shows, not for a time a
+// busy machine may need more of.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds every = std::chrono::milliseconds(100)) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(every);
+    }
+    return true;
+}
 
 // True when the Xvfb program is installed.
 bool haveXvfb();
@@ -50,6 +65,12 @@ public:
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The client area of a window: x, y, width, height.
     platform::PixelRect geometry(unsigned long window) const;
+    // Presses and releases the key named by an X keysym ("Return") in the
+    // window by sending the window the events, whichever window has the X
+    // focus. (Without a window manager, SDL gives a window it shows the
+    // focus, and a click may then leave the focus on no window at all, where
+    // typed keys are dropped.)
+    bool sendKey(unsigned long window, const std::string& keysym) const;
     // Asks the window to close, as a window manager's close button does.
     bool closeWindow(unsigned long window) const;
     // True when `upper` is above `lower` among the top-level windows.
