@@ -819,8 +819,7 @@ void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* 
           const PixelLayout& sl, std::int32_t count, std::int32_t n) {
     bool wide = dl.bytes == 4 && sl.bytes == 4;
     bool narrow = is555(dl) && is555(sl);
-    if (count < 4 || n < 1 || (!wide && !narrow))
-        return plain().blur(rows, dl, from, sl, count, n);
+    if (count < 4 || n < 1 || (!wide && !narrow)) return plain().blur(rows, dl, from, sl, count, n);
     // Four rows at a time, the rest by the plain loop.
     if (count > 4) {
         blur(rows, dl, from, sl, 4, n);
