@@ -33,6 +33,16 @@ std::int32_t clampTo(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low ? low : v > high ? high : v;
 }
 
+// Asks for the line kAhead bytes on in a stream the loop walks, so that its
+// memory is on the way before the loop gets there. Rows follow one another
+// upwards in memory, the order the effects draw them in, so past a row's
+// end this is the next row's start. Prefetches never fault.
+constexpr std::uintptr_t kAhead = 512;
+[[gnu::always_inline]] inline void fetchAhead(const void* p, std::uintptr_t ahead = kAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead),
+                 _MM_HINT_T0);
+}
+
 // The layout of 16-bit frames in plain memory, with its primary pixels.
 bool is555(const PixelLayout& l) {
     static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
@@ -49,26 +59,25 @@ bool is555(const PixelLayout& l) {
 
 // --- Mixing 8-bit channels ---
 
-// Per channel (x (256 - w) + y w) >> 8 for 8 pixels of 32 bits, w given per
-// 16-bit channel lane for the pixels that unpack into the low (0, 1, 4, 5)
-// and the high (2, 3, 6, 7) halves; the fourth byte becomes 0. The sums
-// stay below 65536, so 16-bit lanes hold them exactly.
-[[gnu::always_inline]] inline V mixPixels(V x, V y, V wLow, V wHigh) {
-    const V zero = _mm256_setzero_si256(), full = splat16(256);
-    V low = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_sub_epi16(full, wLow)),
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), wLow));
-    V high = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_sub_epi16(full, wHigh)),
-        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), wHigh));
-    V mixed = _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
-    return _mm256_and_si256(mixed, splat32(0x00FFFFFF));
+// Per channel (x (256 - w) + y w) >> 8 for 8 pixels of 32 bits, w (0..256)
+// given per 16-bit lane; the fourth byte becomes 0. Each 16-bit lane holds
+// two channels: the even one is mixed in the low bits and shifted down, the
+// odd one mixed where it stands, its product's high byte being the result.
+// The sums stay below 65536, so 16-bit lanes hold them exactly.
+[[gnu::always_inline]] inline V mixPixels(V x, V y, V w) {
+    const V low = splat16(0x00FF);
+    V v = _mm256_sub_epi16(splat16(256), w);
+    V even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, low), v),
+                              _mm256_mullo_epi16(_mm256_and_si256(y, low), w));
+    V odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), v),
+                             _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), w));
+    // Blue and red from the even lanes, green from the odd ones, the fourth byte 0.
+    return _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, splat32(0x0000FF00)));
 }
 
 // mixPixels with one weight per pixel (32-bit lanes, 0..256).
 [[gnu::always_inline]] inline V mixPixelsBy(V x, V y, V weights) {
-    V both = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
-    return mixPixels(x, y, _mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both));
+    return mixPixels(x, y, _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16)));
 }
 
 // x where w <= 0, y where w >= 255 (raw pixels), else mixPixelsBy.
@@ -183,6 +192,7 @@ void dissolveFill(std::uint8_t* d, std::int32_t n, std::int32_t bytes, const Dis
         n, row,
         [&](std::int32_t i, V lanes) {
             std::uint8_t* p = d + i * bytes;
+            fetchAhead(p);
             if (bytes == 1) {
                 __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
                 __m128i out =
@@ -209,6 +219,8 @@ void dissolveCopy(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, std::i
         [&](std::int32_t i, V lanes) {
             std::uint8_t* p = d + i * bytes;
             const std::uint8_t* q = s + i * bytes;
+            fetchAhead(p);
+            fetchAhead(q);
             if (bytes == 1) {
                 __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
                 __m128i take = _mm_andnot_si128(
@@ -250,9 +262,12 @@ void crossfade32(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     V w = splat16(level);
     std::int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        fetchAhead(a + 4 * i);
+        fetchAhead(b + 4 * i);
+        fetchAhead(d + 4 * i);
         V vb = load(b + 4 * i);
         store(d + 4 * i,
-              keepWhere(transparent32(vb), mixPixels(load(a + 4 * i), vb, w, w), d + 4 * i));
+              keepWhere(transparent32(vb), mixPixels(load(a + 4 * i), vb, w), d + 4 * i));
     }
     if (i < n) plain().crossfade(d + 4 * i, a + 4 * i, b + 4 * i, n - i, l, level);
 }
@@ -262,6 +277,9 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
     std::int32_t k = level >> 3, i = 0;
     V k11 = splat16(k << 11), key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     for (; i + 16 <= n; i += 16) {
+        fetchAhead(a + 2 * i);
+        fetchAhead(b + 2 * i);
+        fetchAhead(d + 2 * i);
         V va = load(a + 2 * i), vb = load(b + 2 * i);
         // At level 256 (k = 32) the multiplier would not fit: the result is b.
         V out = k == 32 ? _mm256_and_si256(vb, splat16(0x7FFF)) : fade555(va, vb, k11);
@@ -357,16 +375,25 @@ void crossfadeDitherInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t
 
 // --- Mask fades ---
 
-// The weights offset + ((m + phase) mod 256) of 8 mask bytes as 32-bit
-// lanes. An offset beyond +-256 shows one picture everywhere, as +-256 does.
-[[gnu::always_inline]] inline V maskWeights8(const std::uint8_t* mask, std::int32_t offset,
-                                             std::int32_t phase) {
-    V m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask)));
-    V wrapped = _mm256_and_si256(_mm256_add_epi32(m, splat32(phase & 0xFF)), splat32(0xFF));
-    return _mm256_add_epi32(wrapped, splat32(clampTo(offset, -256, 256)));
-}
+// The weights offset + ((m + phase) mod 256) of mask bytes m clamped to
+// 0..255, as bytes: the phase added modulo 256, the offset with saturation.
+// An offset beyond +-255 shows one picture everywhere, as +-255 does.
+struct ClampedWeights {
+    __m128i phase, offset;
+    bool raise;
+    ClampedWeights(std::int32_t offsetValue, std::int32_t phaseValue)
+        : phase(_mm_set1_epi8(static_cast<char>(phaseValue & 0xFF))),
+          offset(_mm_set1_epi8(
+              static_cast<char>(clampTo(offsetValue, -255, 255) * (offsetValue < 0 ? -1 : 1)))),
+          raise(offsetValue >= 0) {}
+    [[gnu::always_inline]] __m128i of(__m128i bytes) const {
+        __m128i wrapped = _mm_add_epi8(bytes, phase);
+        return raise ? _mm_adds_epu8(wrapped, offset) : _mm_subs_epu8(wrapped, offset);
+    }
+};
 
-// The same for 16 mask bytes as 16-bit lanes.
+// The weights offset + ((m + phase) mod 256) of 16 mask bytes as 16-bit
+// lanes. An offset beyond +-256 shows one picture everywhere, as +-256 does.
 [[gnu::always_inline]] inline V maskWeights16(const std::uint8_t* mask, std::int32_t offset,
                                               std::int32_t phase) {
     V m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
@@ -379,12 +406,36 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
               std::int32_t offset, std::int32_t phase, MaskWeights weights) {
     std::int32_t i = 0;
     if (maskStep == 1 && l.bytes == 4) {
+        // Weights clamped as bytes; blocks that show one picture whole are
+        // copied from it without mixing.
+        ClampedWeights weigh(offset, phase);
         for (; i + 8 <= n; i += 8) {
-            V w = maskWeights8(mask + i, offset, phase);
-            store(d + 4 * i, weightedPixels(load(b + 4 * i), load(a + 4 * i), w));
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
+            fetchAhead(mask + i, kAhead / 4);
+            __m128i w = weigh.of(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + i)));
+            __m128i showB = _mm_cmpeq_epi8(w, _mm_setzero_si128());
+            __m128i showA = _mm_cmpeq_epi8(w, _mm_set1_epi8(-1));
+            V out;
+            if ((_mm_movemask_epi8(showB) & 0xFF) == 0xFF) {
+                out = load(b + 4 * i);
+            } else if ((_mm_movemask_epi8(showA) & 0xFF) == 0xFF) {
+                out = load(a + 4 * i);
+            } else {
+                V vb = load(b + 4 * i), va = load(a + 4 * i);
+                out = mixPixelsBy(vb, va, _mm256_cvtepu8_epi32(w));
+                out = _mm256_blendv_epi8(out, vb, _mm256_cvtepi8_epi32(showB));
+                out = _mm256_blendv_epi8(out, va, _mm256_cvtepi8_epi32(showA));
+            }
+            store(d + 4 * i, out);
         }
     } else if (maskStep == 1 && is555(l)) {
         for (; i + 16 <= n; i += 16) {
+            fetchAhead(a + 2 * i);
+            fetchAhead(b + 2 * i);
+            fetchAhead(d + 2 * i);
+            fetchAhead(mask + i, kAhead / 2);
             V w = maskWeights16(mask + i, offset, phase);
             w = _mm256_min_epi16(_mm256_max_epi16(w, splat16(0)), splat16(255));
             V k11 = _mm256_slli_epi16(_mm256_srli_epi16(w, 3), 11);
@@ -555,8 +606,12 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
                  const std::int32_t* weights, std::int32_t n, const PixelLayout& l) {
     std::int32_t i = 0;
     if (l.bytes == 4) {
-        for (; i + 8 <= n; i += 8)
+        for (; i + 8 <= n; i += 8) {
+            fetchAhead(a + 4 * i);
+            fetchAhead(b + 4 * i);
+            fetchAhead(d + 4 * i);
             store(d + 4 * i, weightedPixels(load(a + 4 * i), load(b + 4 * i), load(weights + i)));
+        }
     } else if (is555(l)) {
         for (; i + 16 <= n; i += 16) {
             V w = thresholds16(weights + i);  // 16 weights, in order
@@ -819,8 +874,7 @@ void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* 
           const PixelLayout& sl, std::int32_t count, std::int32_t n) {
     bool wide = dl.bytes == 4 && sl.bytes == 4;
     bool narrow = is555(dl) && is555(sl);
-    if (count < 4 || n < 1 || (!wide && !narrow))
-        return plain().blur(rows, dl, from, sl, count, n);
+    if (count < 4 || n < 1 || (!wide && !narrow)) return plain().blur(rows, dl, from, sl, count, n);
     // Four rows at a time, the rest by the plain loop.
     if (count > 4) {
         blur(rows, dl, from, sl, 4, n);

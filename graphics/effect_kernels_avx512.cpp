@@ -118,8 +118,8 @@ constexpr std::int32_t kChannelMasks555[3] = {0x7C00, 0x03E0, 0x001F};
         Z difference = _mm512_sub_epi16(_mm512_and_si512(y, m), _mm512_and_si512(x, m));
         Z step = _mm512_and_si512(_mm512_mulhi_epu16(_mm512_abs_epi16(difference), k11), m);
         // -step where the channel falls.
-        step = _mm512_mask_sub_epi16(step, _mm512_movepi16_mask(difference),
-                                     _mm512_setzero_si512(), step);
+        step = _mm512_mask_sub_epi16(step, _mm512_movepi16_mask(difference), _mm512_setzero_si512(),
+                                     step);
         out = _mm512_add_epi16(out, step);
     }
     return out;
@@ -141,7 +141,8 @@ template <int Shift>
     __m256i value = _mm256_and_si256(
         _mm256_mullo_epi16(thresholds, _mm256_set1_epi16(static_cast<short>(factor))),
         _mm256_set1_epi16(0xFF));
-    __mmask16 atLeastLow = _mm256_cmpge_epi16_mask(value, _mm256_set1_epi16(static_cast<short>(row.low)));
+    __mmask16 atLeastLow =
+        _mm256_cmpge_epi16_mask(value, _mm256_set1_epi16(static_cast<short>(row.low)));
     return _mm256_mask_cmplt_epi16_mask(atLeastLow, value,
                                         _mm256_set1_epi16(static_cast<short>(row.high)));
 }
@@ -231,7 +232,8 @@ void crossfade32(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
         fetchAhead(b + 4 * i);
         fetchAhead(d + 4 * i);
         Z vb = load32(b + 4 * i, m);
-        _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb), mixPixels(load32(a + 4 * i, m), vb, w));
+        _mm512_mask_storeu_epi32(d + 4 * i, opaque32(m, vb),
+                                 mixPixels(load32(a + 4 * i, m), vb, w));
     }
 }
 
@@ -268,9 +270,8 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
     Z wb = splat16(level), wd = splat16(256 - level);
     Z key = splat16(static_cast<std::int32_t>(l.primaryPixels[1]));
     auto mix = [&](Z cb, Z cd) {
-        return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(cb, wb),
-                                                  _mm512_mullo_epi16(cd, wd)),
-                                 8);
+        return _mm512_srli_epi16(
+            _mm512_add_epi16(_mm512_mullo_epi16(cb, wb), _mm512_mullo_epi16(cd, wd)), 8);
     };
     for (std::int32_t i = 0; i < n; i += 32) {
         __mmask32 m = first32(n - i);
@@ -299,7 +300,8 @@ struct ClampedWeights {
     bool raise;
     ClampedWeights(std::int32_t offsetValue, std::int32_t phaseValue)
         : phase(_mm_set1_epi8(static_cast<char>(phaseValue & 0xFF))),
-          offset(_mm_set1_epi8(static_cast<char>(clampTo(offsetValue < 0 ? -offsetValue : offsetValue, 0, 255)))),
+          offset(_mm_set1_epi8(
+              static_cast<char>(clampTo(offsetValue, -255, 255) * (offsetValue < 0 ? -1 : 1)))),
           raise(offsetValue >= 0) {}
     [[gnu::always_inline]] __m128i of(__m128i bytes) const {
         __m128i wrapped = _mm_add_epi8(bytes, phase);
@@ -323,11 +325,11 @@ struct ClampedWeights {
 // 16 weight bytes as the 16-bit channel lanes of 16 pixels: weight k in
 // both halves of 32-bit lane k.
 [[gnu::always_inline]] inline Z pixelWeights(__m128i weights) {
-    const Z spread = _mm512_set_epi8(
-        -1, 15, -1, 15, -1, 14, -1, 14, -1, 13, -1, 13, -1, 12, -1, 12,  //
-        -1, 11, -1, 11, -1, 10, -1, 10, -1, 9, -1, 9, -1, 8, -1, 8,      //
-        -1, 7, -1, 7, -1, 6, -1, 6, -1, 5, -1, 5, -1, 4, -1, 4,          //
-        -1, 3, -1, 3, -1, 2, -1, 2, -1, 1, -1, 1, -1, 0, -1, 0);
+    const Z spread =
+        _mm512_set_epi8(-1, 15, -1, 15, -1, 14, -1, 14, -1, 13, -1, 13, -1, 12, -1, 12,  //
+                        -1, 11, -1, 11, -1, 10, -1, 10, -1, 9, -1, 9, -1, 8, -1, 8,      //
+                        -1, 7, -1, 7, -1, 6, -1, 6, -1, 5, -1, 5, -1, 4, -1, 4,          //
+                        -1, 3, -1, 3, -1, 2, -1, 2, -1, 1, -1, 1, -1, 0, -1, 0);
     return _mm512_shuffle_epi8(_mm512_broadcast_i32x4(weights), spread);
 }
 
@@ -371,8 +373,8 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
             fetchAhead(mask + i, kAhead / 2);
             __m256i w = weigh.of(_mm256_maskz_loadu_epi8(m, mask + i));
             // (w >> 3) << 11.
-            Z k11 = _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8),
-                                     splat16(0xF800));
+            Z k11 =
+                _mm512_and_si512(_mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8), splat16(0xF800));
             if (weights == MaskWeights::pairs) {
                 // Both pixels of a pair take the weight of the first.
                 k11 = _mm512_and_si512(k11, splat32(0xFFFF));
@@ -470,9 +472,8 @@ void displace(std::uint8_t* d, std::int32_t bytes, const std::uint8_t* map, std:
 
 // 16 pixels of 32 bits (or 32 of 16) in memory order, lanes reversed.
 const std::int32_t kReverse32[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
-                                     20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
-                                     9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                     15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
 
 // A block of `count` destination pixels whose source columns lie within
 // `count` of the first is one load of the source window (cut at the row's
@@ -480,7 +481,8 @@ const std::int16_t kReverse16[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
 void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::int32_t width,
                 const std::int32_t* columns, std::int32_t n, std::int32_t bytes,
                 std::uint32_t key) {
-    if (bytes != 4 && bytes != 2) return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
+    if (bytes != 4 && bytes != 2)
+        return wide().stretchRow(d, step, s, width, columns, n, bytes, key);
     std::int32_t count = bytes == 4 ? 16 : 32;
     std::int32_t i = 0;
     for (; i + count <= n; i += count) {
@@ -494,7 +496,8 @@ void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::
         }
         Z offsets = _mm512_sub_epi32(_mm512_loadu_si512(columns + i), splat32(first));
         if (bytes == 4) {
-            if (step < 0) offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
+            if (step < 0)
+                offsets = _mm512_permutexvar_epi32(_mm512_loadu_si512(kReverse32), offsets);
             Z window = load32(s + 4 * first, first16(width - first));
             Z pixels = _mm512_permutexvar_epi32(offsets, window);
             _mm512_mask_storeu_epi32(
@@ -508,10 +511,12 @@ void stretchRow(std::uint8_t* d, std::int32_t step, const std::uint8_t* s, std::
         if (step < 0) index = _mm512_permutexvar_epi16(_mm512_loadu_si512(kReverse16), index);
         Z pixels = _mm512_permutexvar_epi16(index, load16(s + 2 * first, first32(width - first)));
         _mm512_mask_storeu_epi16(
-            block, _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
+            block,
+            _mm512_cmpneq_epi16_mask(pixels, splat16(static_cast<std::int32_t>(key & 0xFFFF))),
             pixels);
     }
-    if (i < n) wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
+    if (i < n)
+        wide().stretchRow(d + step * i * bytes, step, s, width, columns + i, n - i, bytes, key);
 }
 
 // --- Blur ---
@@ -600,8 +605,7 @@ void blurEight32(std::uint8_t* const* d, const std::uint8_t* const* s, std::int3
     auto get = [&](std::int64_t c) { return _mm512_load_si512(window + (c - base + 15)); };
     Z total = _mm512_setzero_si512(), difference = total;
     for (std::int64_t k = -15; k <= 15; ++k) {
-        total = _mm512_add_epi16(total,
-                                 _mm512_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
+        total = _mm512_add_epi16(total, _mm512_mullo_epi16(get(k), splat16(16 - (k < 0 ? -k : k))));
     }
     for (std::int64_t k = 1; k <= 16; ++k)
         difference = _mm512_add_epi16(difference, _mm512_sub_epi16(get(k), get(k - 16)));

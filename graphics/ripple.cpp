@@ -193,8 +193,8 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
             if (inner > 0) {
                 const std::int32_t* c =
                     cosine.from(firstCosine(shape, wavelength, dy), inner + 1, scratch);
-                k.rippleWeights(weights.data() + outer,
-                                static_cast<std::int32_t>(inner), dy, c, rowBase(shape, dy), step);
+                k.rippleWeights(weights.data() + outer, static_cast<std::int32_t>(inner), dy, c,
+                                rowBase(shape, dy), step);
             }
             const std::int64_t rows[2] = {centre - dy, centre + dy};
             for (std::int64_t j : std::span(rows, dy == 0 ? 1 : 2)) {
@@ -204,8 +204,8 @@ void ripple(Graphics& graphics, Frame& destination, std::int32_t dx, std::int32_
                 if (d != ra && outer > 0) {
                     auto side = static_cast<std::size_t>(outer) * bytes;
                     std::memcpy(d, ra, side);
-                    std::memcpy(d + (half + inner) * layout.bytes, ra + (half + inner) * layout.bytes,
-                                side);
+                    std::memcpy(d + (half + inner) * layout.bytes,
+                                ra + (half + inner) * layout.bytes, side);
                 }
                 k.rippleBlend(d + outer * layout.bytes, ra + outer * layout.bytes,
                               rowOf(fromB, outer, j), weights.data() + outer,

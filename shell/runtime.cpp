@@ -14,7 +14,6 @@
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
-#include "platform/media_module.h"
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -69,9 +68,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
-Runtime::~Runtime() {
-    if (mediaLoading_.joinable()) mediaLoading_.join();
-}
+Runtime::~Runtime() = default;
 
 void Runtime::chooseStartupFont() {
     if (graphics_.textFont.empty() && platform_.fonts) {
@@ -162,11 +159,6 @@ bool Runtime::waitForEvents(std::int32_t deadline) {
 // up, so that the box is seen.
 platform::BoxAnswer Runtime::messageBox(platform::BoxKind kind, platform::BoxButtons buttons,
                                         std::string_view caption, std::string_view text) {
-    // The real platform's box is drawn by a child process that SDL forks: a
-    // thread of ours inside the allocator or the dynamic loader at that
-    // moment would leave the child waiting on a lock for ever (no box, and
-    // the game hung), so the media module's loading ends first.
-    if (mediaLoading_.joinable()) mediaLoading_.join();
     DisplayState& state = display_.state;
     std::int32_t flipMode = state.flipMode;
     if (state.screenMode == kModeFullScreen && flipMode == 0) {
@@ -191,15 +183,7 @@ bool Runtime::updateScreen() {
     if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
-    if (display_.state.presentCount == presents) return true;
-    if (!mediaLoadStarted_ && platform_.audio) {
-        mediaLoadStarted_ = true;
-        mediaLoading_ = std::thread([] {
-            std::string ignored;  // a missing module is told where it is used
-            platform::mediaModule(ignored);
-        });
-    }
-    dumpFrame();
+    if (display_.state.presentCount != presents) dumpFrame();
     return true;
 }
 

@@ -12,6 +12,7 @@ namespace {
 constexpr float kButtonWidth = 120.0f;
 constexpr float kGroupPadding = 8.0f;
 constexpr float kListWidth = 280.0f;
+constexpr float kRowGap = 4.0f;
 
 // The textures of a dialog's pictures, made again when a picture changes.
 class PictureTextures {
@@ -82,6 +83,8 @@ private:
             }
             bool isButton = control.kind == ControlKind::button;
             if (isButton && previousWasButton) ImGui::SameLine();
+            // A row of buttons stands apart from the controls above it.
+            if (isButton && !previousWasButton && i > 0) ImGui::Dummy(ImVec2(0, kRowGap));
             previousWasButton = isButton;
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginDisabled(!control.enabled);
@@ -131,7 +134,13 @@ private:
                 ImGui::PushID(static_cast<int>(i));
                 if (ImGui::BeginTabItem(page.text.c_str())) {
                     page.visited = true;
+                    float top = ImGui::GetCursorPosY();
                     drawList(page.children);
+                    // Every page is as tall as the tallest one shown so far,
+                    // so that the sheet keeps its size and its buttons stay
+                    // where they are when another page is chosen.
+                    tallestPage_ = std::max(tallestPage_, ImGui::GetCursorPosY() - top);
+                    ImGui::SetCursorPosY(top + tallestPage_);
                     ImGui::EndTabItem();
                 }
                 ImGui::PopID();
@@ -209,6 +218,7 @@ private:
     std::optional<int> pressed_;
     std::vector<int> changedIds_;
     bool scrollToSelection_ = true;  // the selected line is in view when the dialog opens
+    float tallestPage_ = 0;
 };
 
 void addTexts(ImGuiLayer& layer, const std::vector<DialogControl>& controls) {

@@ -1,6 +1,7 @@
 #include "platform/real/imgui_layer.h"
 
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -68,16 +69,18 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui::DestroyContext(context_);
 }
 
+// Read character by character as ImGui reads text (ImGui's range builder
+// went over every code point for each text: a menu's hundred texts cost
+// milliseconds).
 void ImGuiLayer::addGlyphs(std::string_view utf8) {
-    ImGui::SetCurrentContext(context_);
-    ImFontGlyphRangesBuilder builder;
-    builder.AddText(utf8.data(), utf8.data() + utf8.size());
-    ImVector<ImWchar> ranges;
-    builder.BuildRanges(&ranges);
-    for (int i = 0; i + 1 < ranges.Size; i += 2) {
-        for (unsigned c = ranges[i]; c <= ranges[i + 1]; ++c) {
-            if (glyphs_.insert(static_cast<ImWchar>(c)).second) fontStale_ = true;
-        }
+    const char* text = utf8.data();
+    const char* end = text + utf8.size();
+    while (text < end) {
+        unsigned int c = 0;
+        int length = ImTextCharFromUtf8(&c, text, end);
+        if (length == 0) break;
+        text += length;
+        if (glyphs_.insert(static_cast<ImWchar>(c)).second) fontStale_ = true;
     }
 }
 

@@ -1,11 +1,12 @@
-#include "platform/end_signals.h"
 #include "platform/real/menu_bar_view.h"
+#include "platform/end_signals.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <string>
 
+#include "platform/menu_placement.h"
 #include "platform/real/imgui_layer.h"
 #include "platform/real/sdl_video.h"
 
@@ -71,10 +72,11 @@ void MenuBarView::draw(ImGuiLayer& layer) {
     layer.beginFrame();
     ImGuiIO& io = ImGui::GetIO();
     float barHeight = static_cast<float>(video_.menuBarHeight());
-    float width = io.DisplaySize.x;
-    int windowWidth = 0;
-    SDL_GetWindowSize(video_.window(), &windowWidth, nullptr);
+    float width = io.DisplaySize.x, windowHeight = io.DisplaySize.y;
+    int windowWidth = 0, windowRows = 0;
+    SDL_GetWindowSize(video_.window(), &windowWidth, &windowRows);
     if (windowWidth > 0) width = static_cast<float>(windowWidth);
+    if (windowRows > 0) windowHeight = static_cast<float>(windowRows);
 
     // Everything is drawn in order into the frame's foreground: the bar with
     // each menu's name (the open one highlighted), then the open menus.
@@ -109,15 +111,15 @@ void MenuBarView::draw(ImGuiLayer& layer) {
         }
         float menuWidth = kCheckColumn + labelWidth + kGap + shortcutWidth + kArrowColumn + 4;
         ImVec2 at(barItems_.empty() ? 0 : barItems_[navigation_.openMenu()].x0, barHeight);
+        at.x = std::max(0.0f, std::min(at.x, width - menuWidth));
         if (level > 0) {
-            // A submenu opens to the right of its parent, or to the left
-            // where the window has no room for it.
             std::size_t parent = static_cast<std::size_t>(navigation_.highlighted(level - 1));
             const Box& outer = seen_[level - 1].box;
-            at = ImVec2(outer.x1 - 2, seen_[level - 1].items[parent].y0 - 2);
-            if (at.x + menuWidth > width) at.x = outer.x0 - menuWidth + 2;
+            MenuBox placed = placeSubmenu({outer.x0, outer.y0, outer.x1, outer.y1},
+                                          seen_[level - 1].items[parent].y0, menuWidth, height,
+                                          width, windowHeight, barHeight);
+            at = ImVec2(placed.x0, placed.y0);
         }
-        at.x = std::max(0.0f, std::min(at.x, width - menuWidth));
         LevelSeen& seen = seen_[level];
         seen.box = {at.x, at.y, at.x + menuWidth, at.y + height};
         seen.items.clear();

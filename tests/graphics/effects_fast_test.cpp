@@ -183,6 +183,7 @@ TEST(EffectsMatchReference, MaskFade) {
             std::int32_t w = randomLength(dice, d.width), h = randomLength(dice, d.height);
             std::int32_t offset = dice.in(-300, 300), phase = dice.in(-300, 300);
             if (dice.chance(10)) offset = dice.chance(50) ? -2000000000 : 2000000000;
+            if (dice.chance(4)) offset = dice.chance(50) ? INT32_MIN : INT32_MAX;
             auto run = [=](auto fn) {
                 return [=](EffectScene& s) {
                     fn(s.g, s.f(r.to), dx, dy, s.f(r.from[0]), ax, ay, s.f(r.from[1]), bx, by,

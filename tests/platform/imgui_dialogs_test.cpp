@@ -13,6 +13,7 @@
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/freetype/shared_fontconfig.h"
 #include "platform/real/dialog_font.h"
+#include "platform/real/imgui_layer.h"
 #include "support/xvfb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -172,6 +173,35 @@ TEST_F(ImGuiDialogWindow, AClickQueuedWithTheEnterAfterItCountsBeforeTheAnswer) 
     EXPECT_FALSE(dialog.controls[2].children[0].checked);
     EXPECT_TRUE(dialog.controls[2].children[1].checked);
     EXPECT_EQ(changed, (std::vector<int>{kCheck, kRadioB}));
+}
+
+// The layer's font holds the glyphs of the texts asked for (read as UTF-8,
+// Japanese and ASCII), printable ASCII, and no others.
+TEST_F(ImGuiDialogWindow, TheFontHoldsTheGlyphsOfTheTextsAskedFor) {
+    SDL_Window* window = SDL_CreateWindow("glyphs", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    DialogFont font(std::make_shared<SharedFontconfig>(installedFontConfiguration(), std::cerr));
+    {
+        ImGuiLayer layer(window, renderer, font);
+        layer.addGlyphs("ゲーム開始");
+        layer.addGlyphs("ＯＫ (&O)");
+        layer.beginFrame();
+        struct Case {
+            ImWchar character;
+            bool held;
+        } cases[] = {{u'ゲ', true}, {u'ー', true}, {u'開', true},  {u'Ｏ', true},
+                     {u'&', true},  {u'~', true},  {u'終', false}, {u'Ｐ', false}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(ImGui::GetFont()->FindGlyphNoFallback(c.character) != nullptr, c.held)
+                << static_cast<int>(c.character);
+        }
+        layer.endFrame();
+        EXPECT_TRUE(layer.hasJapaneseFont());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
 }
 
 }  // namespace

@@ -319,25 +319,39 @@ TEST_F(EndSignalsInAWindow, WhileAMoviePlays) {
 }
 
 // During start-up nothing is written yet: the run ends as "出直してきます"
-// does, leaving the files as they were, and by the signal.
-TEST_F(EndSignalsInAWindow, WhileTheStartupDialogIsOpen) {
-    ASSERT_TRUE(unregisterGame(*platform::makeRegistryFile(platform::userRegistryFile())));
+// does, leaving the files as they were, and by the signal. Both kinds of
+// start-up window: the settings dialog (without a registry key) and a box
+// (safe mode after a run that did not end).
+TEST_F(EndSignalsInAWindow, DuringStartUp) {
     game_.writeScript("autoexec", gameScript(""));
-    const std::string before = settingsText(game_.root());
-    for (const EndSignal& s : kEndSignals) {
-        auto korvex = start({});
-        ASSERT_TRUE(shows("^ゲームの設定$")) << s.name;
-        auto sent = Clock::now();
-        ASSERT_TRUE(korvex->sendSignal(s.number));
-        std::optional<int> status = korvex->wait(10s);
-        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-        ASSERT_TRUE(status) << s.name << ": the dialog stayed";
-        std::cout << "window, start-up dialog, " << s.name << ": ended in " << took.count()
-                  << " ms\n";
-        EXPECT_LT(took, kPromptly) << s.name;
-        EXPECT_EQ(*status, 128 + s.number) << s.name;
-        EXPECT_EQ(settingsText(game_.root()), before) << s.name;
-        EXPECT_EQ(xvfb_->findWindow("^playing$", 0ms), 0u) << s.name << ": the game started";
+    const std::string clean = settingsText(game_.root());
+    const std::string marked =
+        std::string(runningLine()) + clean.substr(std::min(clean.size(), runningLine().size()));
+    struct Case {
+        const char* caption;
+        bool registered;
+        const std::string& settings;
+    };
+    for (const Case& c : {Case{"^ゲームの設定$", false, clean}, Case{"^起動時の情報$", true, marked}}) {
+        auto registry = platform::makeRegistryFile(platform::userRegistryFile());
+        ASSERT_TRUE(c.registered ? registerGame(*registry, game_.root(), 3)
+                                 : unregisterGame(*registry));
+        game_.writeFile("save/Halvoran.cfg", c.settings);
+        for (const EndSignal& s : kEndSignals) {
+            std::string what = std::string(c.caption) + ", " + s.name;
+            auto korvex = start({});
+            ASSERT_TRUE(shows(c.caption)) << what;
+            auto sent = Clock::now();
+            ASSERT_TRUE(korvex->sendSignal(s.number));
+            std::optional<int> status = korvex->wait(10s);
+            auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+            ASSERT_TRUE(status) << what << ": it stayed";
+            std::cout << "window, start-up " << what << ": ended in " << took.count() << " ms\n";
+            EXPECT_LT(took, kPromptly) << what;
+            EXPECT_EQ(*status, 128 + s.number) << what;
+            EXPECT_EQ(settingsText(game_.root()), c.settings) << what;
+            EXPECT_EQ(xvfb_->findWindow("^playing$", 0ms), 0u) << what << ": the game started";
+        }
     }
 }
 

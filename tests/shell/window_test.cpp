@@ -377,6 +377,47 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
     EXPECT_EQ(shown(500, 400, kBlue), kBlue);
 }
 
+// A property sheet keeps its size on every page, and its buttons their place.
+TEST_F(RealWindow, TheSettingsSheetKeepsItsSizeAndButtonsOnEveryPage) {
+    startScene();
+    // 設定 > 全体設定 by the mouse: a key held while the sheet takes the
+    // keyboard would repeat into it.
+    xdo("mousemove --window " + id() + " 212 10 click 1");
+    std::this_thread::sleep_for(300ms);
+    xdo("mousemove --window " + id() + " 240 35 click 1");
+    unsigned long sheet = xvfb_->findWindow("^環境設定$", 5s);
+    ASSERT_NE(sheet, 0u);
+    ASSERT_TRUE(xvfb_->waitViewable(sheet));
+    std::this_thread::sleep_for(300ms);
+    platform::PixelRect r = xvfb_->geometry(sheet);
+    auto rows = [&](std::int32_t top, std::int32_t bottom) {
+        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = top; screen && y < bottom; ++y) {
+            for (std::int32_t x = 0; x < r.width; ++x)
+                pixels.push_back(screen->at(r.x + x, r.y + y));
+        }
+        return pixels;
+    };
+    xvfb_->run("xdotool mousemove " + std::to_string(r.x + 40) + " " + std::to_string(r.y + 12));
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::uint32_t> page = rows(40, r.height - 40);
+    std::vector<std::uint32_t> buttons = rows(r.height - 40, r.height);
+    // The tab "入力設定", clicked until its page shows (a busy machine may
+    // draw a frame late).
+    for (int tries = 0; tries < 10 && rows(40, r.height - 40) == page; ++tries) {
+        xvfb_->run("xdotool mousemove " + std::to_string(r.x + 120) + " " +
+                   std::to_string(r.y + 12) + " click 1");
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_EQ(xvfb_->findWindow("^環境設定$", 1s), sheet);
+    ASSERT_NE(rows(40, r.height - 40), page);
+    platform::PixelRect now = xvfb_->geometry(sheet);
+    EXPECT_EQ(now.width, r.width);
+    EXPECT_EQ(now.height, r.height);
+    EXPECT_EQ(rows(r.height - 40, r.height), buttons);
+}
+
 TEST_F(RealWindow, TheFontDialogListsTheFacesAndPreviewsTheSelection) {
     game_.writeScript("autoexec",
                       "call screen 320 240 32 4\ncall fontdialog\ncall title \"closed\"\n"
