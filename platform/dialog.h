@@ -59,6 +59,13 @@ struct DialogTemplate {
     std::function<bool(DialogTemplate&, int id)> pressed;
 };
 
+// A control of `kind` with its id, text (UTF-8) and check state, the rest
+// as a fresh control has it.
+DialogControl makeControl(ControlKind kind, int id, std::string text, bool checked = false);
+// A framed group, or a page of a property sheet, holding `children`.
+DialogControl makeGroup(std::string text, std::vector<DialogControl> children);
+DialogControl makePage(std::string text, std::vector<DialogControl> children);
+
 // The control with `id` among the controls and their groups; nullptr if none.
 DialogControl* findControl(std::vector<DialogControl>& controls, int id);
 inline DialogControl* findControl(DialogTemplate& dialog, int id) {

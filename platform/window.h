@@ -119,11 +119,18 @@ public:
     virtual void setFullScreenStyle(bool fullScreen) = 0;
     // The desktop's display settings: whether a mode of this size and depth
     // exists, a change to it, and the return to the desktop's own mode.
+    // By default full screen shows the screen at its own size scaled into
+    // the display, so every size exists at the desktop's depth and the
+    // monitor's own mode is never changed.
     virtual bool hasDisplayMode(std::int32_t width, std::int32_t height,
-                                std::int32_t bitsPerPixel) const = 0;
-    virtual DisplayChange changeDisplayMode(std::int32_t width, std::int32_t height,
-                                            std::int32_t bitsPerPixel) = 0;
-    virtual void restoreDisplayMode() = 0;
+                                std::int32_t bitsPerPixel) const {
+        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
+    }
+    virtual DisplayChange changeDisplayMode(std::int32_t /*width*/, std::int32_t /*height*/,
+                                            std::int32_t /*bitsPerPixel*/) {
+        return DisplayChange::success;
+    }
+    virtual void restoreDisplayMode() {}
 
     // The menu bar's items; the bar shows them from the next repaint on.
     virtual void setMenu(const MenuBar& menu) = 0;

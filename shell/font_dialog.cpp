@@ -50,14 +50,6 @@ void drawGlyph(platform::RgbImage& image, const platform::GlyphMetrics& m,
     }
 }
 
-platform::DialogControl control(platform::ControlKind kind, int id, std::string text) {
-    platform::DialogControl c;
-    c.kind = kind;
-    c.id = id;
-    c.text = std::move(text);
-    return c;
-}
-
 void builtinFontDialog(Runtime& runtime, ScriptTask&) { showFontDialog(runtime); }
 
 }  // namespace
@@ -100,17 +92,20 @@ void showFontDialog(Runtime& runtime) {
 
     platform::DialogTemplate t;
     t.caption = "フォント選択";
-    platform::DialogControl list = control(platform::ControlKind::listBox, kFaceList, "");
+    platform::DialogControl list =
+        platform::makeControl(platform::ControlKind::listBox, kFaceList, "");
     for (const std::string& face : faces)
         list.items.push_back(platform::sjisToUtf8(face));
     auto current = std::find(faces.begin(), faces.end(), setting);
     if (current != faces.end()) list.selected = static_cast<int>(current - faces.begin());
-    platform::DialogControl sample = control(platform::ControlKind::picture, kSample, "");
+    platform::DialogControl sample =
+        platform::makeControl(platform::ControlKind::picture, kSample, "");
     std::string shownFace =
         list.selected >= 0 ? list.items[list.selected] : platform::sjisToUtf8(setting);
     if (fonts) sample.picture = fontPreview(*fonts, shownFace);
-    t.controls = {list, sample, control(platform::ControlKind::button, kOk, "これでいい♪"),
-                  control(platform::ControlKind::button, kCancel, "あかんがな…")};
+    t.controls = {list, sample,
+                  platform::makeControl(platform::ControlKind::button, kOk, "これでいい♪"),
+                  platform::makeControl(platform::ControlKind::button, kCancel, "あかんがな…")};
     t.defaultButton = kOk;
     t.cancelButton = kCancel;
     // A new selection remakes the preview font.

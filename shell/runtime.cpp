@@ -14,7 +14,6 @@
 #include "graphics/pictures/load_picture.h"
 #include "graphics/sprite_builtins.h"
 #include "graphics/text_builtins.h"
-#include "platform/media_module.h"
 #include "platform/png_file.h"
 #include "platform/text_encoding.h"
 #include "script/control_builtins.h"
@@ -69,9 +68,7 @@ Runtime::Runtime(platform::Platform platform, std::filesystem::path programFolde
     graphics_.ditherMatrix = buildDitherMatrix(engine_.random);
 }
 
-Runtime::~Runtime() {
-    if (mediaLoading_.joinable()) mediaLoading_.join();
-}
+Runtime::~Runtime() = default;
 
 void Runtime::chooseStartupFont() {
     if (graphics_.textFont.empty() && platform_.fonts) {
@@ -186,14 +183,7 @@ bool Runtime::updateScreen() {
     if (!options_.screenUpdates || repaintMovie(media_)) return false;
     std::int64_t presents = display_.state.presentCount;
     if (!korvex::updateScreen(display_)) return false;
-    if (display_.state.presentCount == presents) return true;
-    if (!mediaLoading_.joinable() && platform_.audio) {
-        mediaLoading_ = std::thread([] {
-            std::string ignored;  // a missing module is told where it is used
-            platform::mediaModule(ignored);
-        });
-    }
-    dumpFrame();
+    if (display_.state.presentCount != presents) dumpFrame();
     return true;
 }
 

@@ -4,7 +4,6 @@
 // MainWindow receives the main window's events.
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "display/display.h"
 #include "graphics/graphics.h"
@@ -139,10 +138,6 @@ private:
     MainWindow mainWindow_{*this};
     RunOptions options_;
     EventPump events_;
-    // Loads the media module once the first picture is shown, in a window:
-    // the first sound need not wait on the main thread for its tens of
-    // milliseconds, nor the first picture for the work.
-    std::thread mediaLoading_;
 };
 
 }  // namespace korvex

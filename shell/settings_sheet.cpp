@@ -12,49 +12,34 @@ namespace {
 using platform::ControlKind;
 using platform::DialogControl;
 using platform::DialogTemplate;
+using platform::makeControl;
+using platform::makeGroup;
+using platform::makePage;
 
 constexpr int kOk = 1, kCancel = 2, kApply = 12321;
 constexpr int kShowFrameRate = 1000, kNoFlip = 1001, kSync = 1002, kFullScreen = 1003,
               kWindow = 1004, kJoystick = 1000;
-
-DialogControl control(ControlKind kind, int id, const char* text, bool checked = false) {
-    DialogControl c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.checked = checked;
-    return c;
-}
-
-DialogControl group(const char* text, std::vector<DialogControl> children) {
-    DialogControl c = control(ControlKind::group, 0, text);
-    c.children = std::move(children);
-    return c;
-}
-
-DialogControl page(const char* text, std::vector<DialogControl> children) {
-    DialogControl c = control(ControlKind::page, 0, text);
-    c.children = std::move(children);
-    return c;
-}
 
 DialogTemplate sheetTemplate(const SettingsSheet& sheet) {
     using K = ControlKind;
     DialogTemplate t;
     t.caption = "環境設定";
     t.controls = {
-        page("画面設定",
-             {group("DirectXでの設定",
-                    {control(K::checkBox, kSync, "ディスプレイの同期を取る", sheet.syncWithDisplay),
-                     control(K::checkBox, kNoFlip, "フリップしない", sheet.noFlip)}),
-              group("画面モード", {control(K::radio, kFullScreen, "全画面", sheet.fullScreen),
-                                   control(K::radio, kWindow, "ウィンドウ", !sheet.fullScreen)}),
-              control(K::checkBox, kShowFrameRate, "フレームレートを表示", sheet.showFrameRate)}),
-        page("入力設定", {control(K::checkBox, kJoystick, "ジョイスティック（パッド）を使用する",
-                                  sheet.joystick)}),
-        control(K::button, kOk, "OK"),
-        control(K::button, kCancel, "キャンセル"),
-        control(K::button, kApply, "適用(A)"),
+        makePage("画面設定",
+                 {makeGroup("DirectXでの設定",
+                            {makeControl(K::checkBox, kSync, "ディスプレイの同期を取る",
+                                         sheet.syncWithDisplay),
+                             makeControl(K::checkBox, kNoFlip, "フリップしない", sheet.noFlip)}),
+                  makeGroup("画面モード",
+                            {makeControl(K::radio, kFullScreen, "全画面", sheet.fullScreen),
+                             makeControl(K::radio, kWindow, "ウィンドウ", !sheet.fullScreen)}),
+                  makeControl(K::checkBox, kShowFrameRate, "フレームレートを表示",
+                              sheet.showFrameRate)}),
+        makePage("入力設定", {makeControl(K::checkBox, kJoystick,
+                                          "ジョイスティック（パッド）を使用する", sheet.joystick)}),
+        makeControl(K::button, kOk, "OK"),
+        makeControl(K::button, kCancel, "キャンセル"),
+        makeControl(K::button, kApply, "適用(A)"),
     };
     t.defaultButton = kOk;
     t.cancelButton = kCancel;

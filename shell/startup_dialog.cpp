@@ -9,6 +9,7 @@ namespace {
 using namespace startup_dialog;
 using platform::ControlKind;
 using platform::DialogControl;
+using platform::makeControl;
 
 // The depth radios in the order acceptance tests them; a later selected
 // one wins.
@@ -19,22 +20,15 @@ struct DepthRadio {
 constexpr std::array<DepthRadio, 4> kDepthRadios{
     {{kDepth16, 16}, {kDepth24, 24}, {kDepth32, 32}, {kDepth8, 8}}};
 
-DialogControl control(ControlKind kind, int id, const char* text, bool checked = false) {
-    DialogControl c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.checked = checked;
-    return c;
-}
-
 DialogControl directXGroup(EnvironmentSettings& s) {
-    DialogControl group = control(ControlKind::group, 0, "DirectX(6以降が必要)");
-    DialogControl directX = control(ControlKind::checkBox, kUseDirectX, "表示にDirectXを使用する");
-    DialogControl memory = control(ControlKind::checkBox, kSystemMemory,
-                                   "DirectDrawのメモリをシステムメモリから確保する");
+    DialogControl group = makeControl(ControlKind::group, 0, "DirectX(6以降が必要)");
+    DialogControl directX =
+        makeControl(ControlKind::checkBox, kUseDirectX, "表示にDirectXを使用する");
+    DialogControl memory = makeControl(ControlKind::checkBox, kSystemMemory,
+                                       "DirectDrawのメモリをシステムメモリから確保する");
     memory.visible = false;
-    DialogControl sound = control(ControlKind::checkBox, kUseDirectSound, "DirectSoundを使用する");
+    DialogControl sound =
+        makeControl(ControlKind::checkBox, kUseDirectSound, "DirectSoundを使用する");
     if (s.display.ddMode == -1) {
         directX.enabled = memory.enabled = sound.enabled = false;
         s.sound.dsMode = -1;
@@ -48,13 +42,14 @@ DialogControl directXGroup(EnvironmentSettings& s) {
 }
 
 DialogControl depthGroup(const EnvironmentSettings& s) {
-    DialogControl group = control(ControlKind::group, 0, "内部処理ビット数");
-    DialogControl depth8 = control(ControlKind::radio, kDepth8, "8bitカラーで見境無く");
+    DialogControl group = makeControl(ControlKind::group, 0, "内部処理ビット数");
+    DialogControl depth8 = makeControl(ControlKind::radio, kDepth8, "8bitカラーで見境無く");
     depth8.visible = false;
-    group.children = {depth8, control(ControlKind::radio, kDepth16, "16bitカラーで高速に"),
-                      control(ControlKind::radio, kDepth24, "24bitカラーで綺麗に"),
-                      control(ControlKind::radio, kDepth32, "32bitカラーでリッチに"),
-                      control(ControlKind::text, 0, "※DirectXのウィンドウモードでは無視されます")};
+    group.children = {
+        depth8, makeControl(ControlKind::radio, kDepth16, "16bitカラーで高速に"),
+        makeControl(ControlKind::radio, kDepth24, "24bitカラーで綺麗に"),
+        makeControl(ControlKind::radio, kDepth32, "32bitカラーでリッチに"),
+        makeControl(ControlKind::text, 0, "※DirectXのウィンドウモードでは無視されます")};
     for (const DepthRadio& radio : kDepthRadios) {
         if (radio.depth == s.display.ddColorDepth)
             platform::findControl(group.children, radio.id)->checked = true;
@@ -83,9 +78,9 @@ platform::DialogTemplate makeStartupDialog(EnvironmentSettings& settings,
     dialog.defaultButton = kStart;
     dialog.cancelButton = kComeBackLater;
     dialog.controls = {directXGroup(settings), depthGroup(settings),
-                       control(ControlKind::text, kScreenModeText, ""),  // filled below
-                       control(ControlKind::button, kStart, "ゲーム開始"),
-                       control(ControlKind::button, kComeBackLater, "出直してきます")};
+                       makeControl(ControlKind::text, kScreenModeText, ""),  // filled below
+                       makeControl(ControlKind::button, kStart, "ゲーム開始"),
+                       makeControl(ControlKind::button, kComeBackLater, "出直してきます")};
     platform::findControl(dialog, kScreenModeText)->text = screenModeText(desktop);
     return dialog;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio_decoding.h"
-#include "platform/av/ffmpeg_handles.h"
+#include "platform/av/stream_decoder.h"
 
 namespace korvex::platform {
 namespace {
@@ -12,12 +12,7 @@ using namespace av;
 
 class FfmpegAudioStream final : public AudioStream {
 public:
-    FfmpegAudioStream(FormatHandle format, CodecHandle decoder, int streamIndex)
-        : format_(std::move(format)),
-          decoder_(std::move(decoder)),
-          streamIndex_(streamIndex),
-          packet_(av_packet_alloc()),
-          frame_(av_frame_alloc()) {}
+    explicit FfmpegAudioStream(StreamDecoder input) : input_(std::move(input)) {}
 
     std::size_t read(std::int16_t* out, std::size_t frames) override {
         std::size_t made = 0;
@@ -45,7 +40,7 @@ private:
     // Decodes until some samples are pending; false at the end.
     bool decodeMore() {
         while (!finished_) {
-            int result = avcodec_receive_frame(decoder_.get(), frame_.get());
+            int result = input_.receiveFrame();
             if (result == 0) {
                 if (!convertFrame()) finished_ = true;
                 if (!pending_.empty()) return true;
@@ -56,57 +51,36 @@ private:
                 finished_ = true;
                 return !pending_.empty();
             }
-            if (result != AVERROR(EAGAIN)) {
-                finished_ = true;  // the rest does not decode
-                break;
-            }
-            sendNextPacket();
+            finished_ = true;  // the rest does not decode
         }
         return false;
     }
 
-    void sendNextPacket() {
-        while (true) {
-            int result = av_read_frame(format_.get(), packet_.get());
-            if (result < 0) {
-                avcodec_send_packet(decoder_.get(), nullptr);  // drain
-                return;
-            }
-            bool ours = packet_->stream_index == streamIndex_;
-            if (ours) avcodec_send_packet(decoder_.get(), packet_.get());
-            av_packet_unref(packet_.get());
-            if (ours) return;
-        }
-    }
-
     bool convertFrame() {
+        const AVFrame& frame = input_.frame();
         // A stream may change its format midway (MPEG audio can): the
         // conversion starts again for the new one (the few samples the old
         // one still held are dropped).
-        if (resampler_.ready() && (frame_->sample_rate != inRate_ || frame_->format != inFormat_ ||
-                                   frame_->ch_layout.nb_channels != inChannels_)) {
+        if (resampler_.ready() && (frame.sample_rate != inRate_ || frame.format != inFormat_ ||
+                                   frame.ch_layout.nb_channels != inChannels_)) {
             resampler_ = Resampler();
         }
         if (!resampler_.ready()) {
-            inRate_ = frame_->sample_rate;
-            inFormat_ = frame_->format;
-            inChannels_ = frame_->ch_layout.nb_channels;
+            inRate_ = frame.sample_rate;
+            inFormat_ = frame.format;
+            inChannels_ = frame.ch_layout.nb_channels;
             std::string error;
-            int channels = frame_->ch_layout.nb_channels == 1 ? 1 : 2;
-            if (!resampler_.setUp(frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
-                                  frame_->sample_rate, channels, error)) {
+            int channels = frame.ch_layout.nb_channels == 1 ? 1 : 2;
+            if (!resampler_.setUp(frame.ch_layout, static_cast<AVSampleFormat>(frame.format),
+                                  frame.sample_rate, channels, error)) {
                 return false;
             }
             channels_ = static_cast<std::size_t>(channels);
         }
-        return resampler_.convert(frame_->extended_data, frame_->nb_samples, pending_);
+        return resampler_.convert(frame.extended_data, frame.nb_samples, pending_);
     }
 
-    FormatHandle format_;
-    CodecHandle decoder_;
-    int streamIndex_;
-    PacketHandle packet_;
-    FrameHandle frame_;
+    StreamDecoder input_;
     Resampler resampler_;
     std::size_t channels_ = 2;
     int inRate_ = 0, inFormat_ = -1, inChannels_ = 0;
@@ -119,16 +93,10 @@ private:
 
 std::unique_ptr<AudioStream> openAudioStream(const std::filesystem::path& file,
                                              std::string& error) {
-    FormatHandle format = openInput(file.c_str(), error);
-    if (!format) return nullptr;
-    int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index < 0) {
-        error = "the file holds no sound";
-        return nullptr;
-    }
-    CodecHandle decoder = openDecoder(*format->streams[index], error);
-    if (!decoder) return nullptr;
-    return std::make_unique<FfmpegAudioStream>(std::move(format), std::move(decoder), index);
+    std::optional<StreamDecoder> input =
+        StreamDecoder::open(file.c_str(), AVMEDIA_TYPE_AUDIO, "the file holds no sound", error);
+    if (!input) return nullptr;
+    return std::make_unique<FfmpegAudioStream>(std::move(*input));
 }
 
 }  // namespace korvex::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/av/ffmpeg_handles.h"
+#include "platform/av/stream_decoder.h"
 #include "platform/movie_decoder.h"
 
 namespace korvex::platform {
@@ -19,67 +19,45 @@ std::int32_t toMs(std::int64_t value, AVRational base) {
 
 class FfmpegMovieDecoder final : public MovieDecoder {
 public:
-    FfmpegMovieDecoder(FormatHandle format, CodecHandle decoder, int streamIndex)
-        : format_(std::move(format)),
-          decoder_(std::move(decoder)),
-          stream_(*format_->streams[streamIndex]),
-          streamIndex_(streamIndex),
-          packet_(av_packet_alloc()),
-          frame_(av_frame_alloc()) {
-        AVRational rate = av_guess_frame_rate(format_.get(), &stream_, nullptr);
+    explicit FfmpegMovieDecoder(StreamDecoder input)
+        : input_(std::move(input)), stream_(input_.stream()) {
+        AVRational rate = av_guess_frame_rate(&input_.format(), &stream_, nullptr);
         frameInterval_ms_ = rate.num > 0 && rate.den > 0
                                 ? static_cast<std::int32_t>(1000LL * rate.den / rate.num)
                                 : 40;
         std::int32_t streamLength = toMs(stream_.duration, stream_.time_base);
+        std::int64_t fileDuration = input_.format().duration;
         std::int32_t fileLength =
-            format_->duration > 0 ? toMs(format_->duration, AVRational{1, AV_TIME_BASE}) : -1;
+            fileDuration > 0 ? toMs(fileDuration, AVRational{1, AV_TIME_BASE}) : -1;
         length_ms_ = std::max({streamLength, fileLength, 0});
         start_ms_ = std::max(toMs(stream_.start_time, stream_.time_base), 0);
     }
 
-    std::int32_t width() const override { return decoder_->width; }
-    std::int32_t height() const override { return decoder_->height; }
+    std::int32_t width() const override { return input_.decoder().width; }
+    std::int32_t height() const override { return input_.decoder().height; }
     std::int32_t length_ms() const override { return length_ms_; }
     std::int32_t picturesEnd_ms() const override { return picturesEnd_ms_; }
 
     bool next(MovieFrame& frame) override {
         while (!finished_) {
-            int result = avcodec_receive_frame(decoder_.get(), frame_.get());
-            if (result == 0) {
-                bool converted = convert(frame);
-                av_frame_unref(frame_.get());
-                if (converted) return true;
-                continue;
-            }
-            if (result != AVERROR(EAGAIN)) {
+            if (input_.receiveFrame() != 0) {
                 finished_ = true;
                 break;
             }
-            sendNextPacket();
+            bool converted = convert(frame);
+            av_frame_unref(&input_.frame());
+            if (converted) return true;
         }
         return false;
     }
 
 private:
-    void sendNextPacket() {
-        while (true) {
-            int result = av_read_frame(format_.get(), packet_.get());
-            if (result < 0) {
-                avcodec_send_packet(decoder_.get(), nullptr);  // drain
-                return;
-            }
-            bool ours = packet_->stream_index == streamIndex_;
-            if (ours) avcodec_send_packet(decoder_.get(), packet_.get());
-            av_packet_unref(packet_.get());
-            if (ours) return;
-        }
-    }
-
     bool convert(MovieFrame& out) {
-        int w = frame_->width, h = frame_->height;
+        const AVFrame& frame = input_.frame();
+        int w = frame.width, h = frame.height;
         if (w <= 0 || h <= 0) return false;
         scaler_.reset(sws_getCachedContext(scaler_.release(), w, h,
-                                           static_cast<AVPixelFormat>(frame_->format), w, h,
+                                           static_cast<AVPixelFormat>(frame.format), w, h,
                                            AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
         if (!scaler_) return false;
         out.picture.width = w;
@@ -88,10 +66,10 @@ private:
         std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(out.picture.pixels.data()),
                                    nullptr, nullptr, nullptr};
         int strides[4] = {w * 4, 0, 0, 0};
-        sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, h, target, strides);
+        sws_scale(scaler_.get(), frame.data, frame.linesize, 0, h, target, strides);
         for (std::uint32_t& p : out.picture.pixels)
             p &= 0xFFFFFF;  // the fourth byte is left to the converter
-        std::int32_t time = toMs(frame_->best_effort_timestamp, stream_.time_base);
+        std::int32_t time = toMs(frame.best_effort_timestamp, stream_.time_base);
         // Without time stamps the pictures follow each other at the frame rate.
         out.time_ms = time >= 0 ? std::max(time - start_ms_, 0) : shown_ * frameInterval_ms_;
         ++shown_;
@@ -100,12 +78,8 @@ private:
         return true;
     }
 
-    FormatHandle format_;
-    CodecHandle decoder_;
+    StreamDecoder input_;
     AVStream& stream_;
-    int streamIndex_;
-    PacketHandle packet_;
-    FrameHandle frame_;
     SwsHandle scaler_;
     std::int32_t frameInterval_ms_ = 40;
     std::int32_t length_ms_ = 0;
@@ -118,21 +92,16 @@ private:
 }  // namespace
 
 std::unique_ptr<MovieDecoder> openMovie(const std::filesystem::path& file, std::string& error) {
-    FormatHandle format = openInput(file.c_str(), error);
-    if (!format) return nullptr;
-    int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) {
-        error = "the file holds no pictures";
-        return nullptr;
-    }
-    CodecHandle decoder = openDecoder(*format->streams[index], error);
-    if (!decoder) return nullptr;
-    if (decoder->width <= 0 || decoder->height <= 0 || decoder->width > 4096 ||
-        decoder->height > 4096) {
+    std::optional<StreamDecoder> input =
+        StreamDecoder::open(file.c_str(), AVMEDIA_TYPE_VIDEO, "the file holds no pictures", error);
+    if (!input) return nullptr;
+    const AVCodecContext& decoder = input->decoder();
+    if (decoder.width <= 0 || decoder.height <= 0 || decoder.width > 4096 ||
+        decoder.height > 4096) {
         error = "the pictures have no usable size";
         return nullptr;
     }
-    return std::make_unique<FfmpegMovieDecoder>(std::move(format), std::move(decoder), index);
+    return std::make_unique<FfmpegMovieDecoder>(std::move(*input));
 }
 
 }  // namespace korvex::platform

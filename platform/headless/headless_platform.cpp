@@ -121,14 +121,6 @@ public:
     void setFullScreenStyle(bool fullScreen) override {
         if (fullScreen) clientArea_ = displayBounds();
     }
-    bool hasDisplayMode(std::int32_t width, std::int32_t height,
-                        std::int32_t bitsPerPixel) const override {
-        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
-    }
-    DisplayChange changeDisplayMode(std::int32_t, std::int32_t, std::int32_t) override {
-        return DisplayChange::success;
-    }
-    void restoreDisplayMode() override {}
     void setMenu(const MenuBar&) override {}
     std::int32_t menuBarHeight() const override { return 0; }
     void setMenuBarShown(bool) override {}

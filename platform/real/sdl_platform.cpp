@@ -124,18 +124,6 @@ public:
         if (!destroyed_) video_->setFullScreen(fullScreen);
     }
 
-    // Full screen shows the screen at its own size scaled into the display,
-    // so every size exists at the desktop's depth; the monitor's own mode is
-    // never changed.
-    bool hasDisplayMode(std::int32_t width, std::int32_t height,
-                        std::int32_t bitsPerPixel) const override {
-        return width > 0 && height > 0 && bitsPerPixel == desktopBitsPerPixel();
-    }
-    DisplayChange changeDisplayMode(std::int32_t, std::int32_t, std::int32_t) override {
-        return DisplayChange::success;
-    }
-    void restoreDisplayMode() override {}
-
     void setMenu(const MenuBar& menu) override {
         video_->menuBar().setMenu(menu);
         if (!destroyed_) video_->invalidate();

@@ -9,34 +9,9 @@
 namespace korvex {
 namespace {
 
-std::vector<std::uint8_t> raw(std::vector<std::uint8_t> trackBody, std::uint16_t division = 480,
-                              std::uint16_t format = 0) {
-    std::uint32_t size = static_cast<std::uint32_t>(trackBody.size());
-    std::vector<std::uint8_t> file = {'M',
-                                      'T',
-                                      'h',
-                                      'd',
-                                      0,
-                                      0,
-                                      0,
-                                      6,
-                                      0,
-                                      static_cast<std::uint8_t>(format),
-                                      0,
-                                      1,
-                                      static_cast<std::uint8_t>(division >> 8),
-                                      static_cast<std::uint8_t>(division),
-                                      'M',
-                                      'T',
-                                      'r',
-                                      'k',
-                                      static_cast<std::uint8_t>(size >> 24),
-                                      static_cast<std::uint8_t>(size >> 16),
-                                      static_cast<std::uint8_t>(size >> 8),
-                                      static_cast<std::uint8_t>(size)};
-    for (std::uint8_t b : trackBody)
-        file.push_back(b);
-    return file;
+std::vector<std::uint8_t> raw(const std::vector<std::uint8_t>& trackBody,
+                              std::uint16_t division = 480, std::uint16_t format = 0) {
+    return tools::midiFileOfTrack(trackBody, division, format);
 }
 
 MidiSong read(const std::vector<std::uint8_t>& file) {
@@ -88,28 +63,7 @@ TEST(MidiFile, SmpteDivisionsAndRiffWrappedFilesAreRead) {
     EXPECT_EQ(song.events.at(0).time_us, 480000);
     EXPECT_EQ(songPointerTime_us(song, 16), std::nullopt);
     std::vector<std::uint8_t> inner = raw({0x00, 0x90, 60, 100, 0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> riff = {'R',
-                                      'I',
-                                      'F',
-                                      'F',
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      'R',
-                                      'M',
-                                      'I',
-                                      'D',
-                                      'd',
-                                      'a',
-                                      't',
-                                      'a',
-                                      static_cast<std::uint8_t>(inner.size()),
-                                      0,
-                                      0,
-                                      0};
-    for (std::uint8_t b : inner)
-        riff.push_back(b);
+    std::vector<std::uint8_t> riff = tools::wrapInRmid(inner);
     EXPECT_EQ(read(riff).events.size(), 1u);
 }
 

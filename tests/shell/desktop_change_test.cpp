@@ -81,11 +81,16 @@ protected:
                       << describe(expected);
         return false;
     }
-    // A pixel of the desktop, after the window had time to show its picture.
-    std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
-        std::this_thread::sleep_for(300ms);
-        std::optional<platform::RgbImage> screen = xvfb_->screenshot();
-        return screen && x < screen->width && y < screen->height ? screen->at(x, y) : 0xDEADu;
+    // The desktop's pixel at (x, y) once it is `expected` (a busy machine
+    // may repaint late), or as it still is after three seconds.
+    std::uint32_t pixel(std::int32_t x, std::int32_t y, std::uint32_t expected) const {
+        std::uint32_t seen = 0xDEADu;
+        for (int tries = 0; tries < 15 && seen != expected; ++tries) {
+            std::this_thread::sleep_for(200ms);
+            std::optional<platform::RgbImage> screen = xvfb_->screenshot();
+            seen = screen && x < screen->width && y < screen->height ? screen->at(x, y) : 0xDEADu;
+        }
+        return seen;
     }
     // The window centred on a desktop of this size, with its menu bar.
     static PixelRect centred(std::int32_t width, std::int32_t height) {
@@ -112,29 +117,29 @@ TEST_P(DesktopChange, TheWindowFollowsTheDesktopInWindowAndFullScreen) {
     ASSERT_TRUE(xvfb_->setDesktopSize(800, 600));
     ASSERT_TRUE(waitForPlace(centred(800, 600)));
     PixelRect r = centred(800, 600);
-    EXPECT_EQ(pixel(r.x + 8, r.y + kMenuBarHeight + 8), kRed);
-    EXPECT_EQ(pixel(r.x + 200, r.y + kMenuBarHeight + 120), kBlue);
+    EXPECT_EQ(pixel(r.x + 8, r.y + kMenuBarHeight + 8, kRed), kRed);
+    EXPECT_EQ(pixel(r.x + 200, r.y + kMenuBarHeight + 120, kBlue), kBlue);
 
     // One too small for the window with its bar: full screen, the screen at
     // its own size covering the display, the bar hidden.
     ASSERT_TRUE(xvfb_->setDesktopSize(320, 240));
     ASSERT_TRUE(waitForPlace({0, 0, 320, 240}));
-    EXPECT_EQ(pixel(8, 8), kRed);
-    EXPECT_EQ(pixel(200, 120), kBlue);
+    EXPECT_EQ(pixel(8, 8, kRed), kRed);
+    EXPECT_EQ(pixel(200, 120, kBlue), kBlue);
 
     // Full screen stays full screen on a larger desktop and covers it, the
     // screen twice its size in the middle: (80, 60) to (720, 540).
     ASSERT_TRUE(xvfb_->setDesktopSize(800, 600));
     ASSERT_TRUE(waitForPlace({0, 0, 800, 600}));
-    EXPECT_EQ(pixel(80 + 2 * 8, 60 + 2 * 8), kRed);
-    EXPECT_EQ(pixel(80 + 2 * 20, 60 + 2 * 8), kBlue);
-    EXPECT_EQ(pixel(40, 300), 0u);  // the border
+    EXPECT_EQ(pixel(80 + 2 * 8, 60 + 2 * 8, kRed), kRed);
+    EXPECT_EQ(pixel(80 + 2 * 20, 60 + 2 * 8, kBlue), kBlue);
+    EXPECT_EQ(pixel(40, 300, 0u), 0u);  // the border
 
     // Back in the window: centred on the desktop as it is now.
     xvfb_->run("xdotool mousemove --window " + std::to_string(window_) + " 400 300");
     xvfb_->run("xdotool key --window " + std::to_string(window_) + " alt+Return");
     ASSERT_TRUE(waitForPlace(centred(800, 600)));
-    EXPECT_EQ(pixel(r.x + 8, r.y + kMenuBarHeight + 8), kRed);
+    EXPECT_EQ(pixel(r.x + 8, r.y + kMenuBarHeight + 8, kRed), kRed);
 
     // None of this is an error: no box was shown.
     EXPECT_EQ(errors().find("korvex:"), std::string::npos) << errors();

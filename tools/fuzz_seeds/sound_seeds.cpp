@@ -68,38 +68,13 @@ void addMidiSeeds(Seeds& seeds) {
     notes.push_back({360, {0xB0, 0x07, 0x60}});
     seeds["two_tracks"] = readable(tools::encodeMidiFile(480, {tempo, notes}, 1920));
     // One status byte for three notes.
-    seeds["running_status"] =
-        readable({'M',  'T', 'h', 'd',  0,   0, 0,    6,  0,  0,    0,    1,    0x01,
-                  0xE0, 'M', 'T', 'r',  'k', 0, 0,    0,  17, 0x00, 0x90, 60,   100,
-                  0x60, 62,  100, 0x60, 60,  0, 0x60, 62, 0,  0x00, 0xFF, 0x2F, 0x00});
+    seeds["running_status"] = readable(tools::midiFileOfTrack(
+        {0x00, 0x90, 60, 100, 0x60, 62, 100, 0x60, 60, 0, 0x60, 62, 0, 0x00, 0xFF, 0x2F, 0x00}));
     Bytes smpte = tools::encodeMidiFile(480, {notes});
     smpte[12] = 0xE7;  // 25 frames of 40 ticks a second
     smpte[13] = 40;
     seeds["smpte"] = readable(smpte);
-    Bytes inner = tools::encodeMidiFile(96, {notes});
-    Bytes riff = {'R',
-                  'I',
-                  'F',
-                  'F',
-                  0,
-                  0,
-                  0,
-                  0,
-                  'R',
-                  'M',
-                  'I',
-                  'D',
-                  'd',
-                  'a',
-                  't',
-                  'a',
-                  static_cast<std::uint8_t>(inner.size()),
-                  static_cast<std::uint8_t>(inner.size() >> 8),
-                  0,
-                  0};
-    for (std::uint8_t b : inner)
-        riff.push_back(b);
-    seeds["rmid"] = readable(riff);
+    seeds["rmid"] = readable(tools::wrapInRmid(tools::encodeMidiFile(96, {notes})));
 }
 
 }  // namespace

@@ -34,4 +34,13 @@ std::vector<std::uint8_t> encodeMidiFile(std::uint16_t division,
                                          std::vector<MidiTrackEvents> tracks,
                                          std::uint32_t endTick = 0);
 
+// A file of one track whose body (delta times and events, end included or
+// not) is given byte for byte: for files the encoder above would not write,
+// such as running status, cut-off tracks or odd formats and divisions.
+std::vector<std::uint8_t> midiFileOfTrack(const std::vector<std::uint8_t>& trackBody,
+                                          std::uint16_t division = 480, std::uint16_t format = 0);
+
+// A standard MIDI file inside a RIFF "RMID" file, as its "data" chunk.
+std::vector<std::uint8_t> wrapInRmid(const std::vector<std::uint8_t>& midi);
+
 }  // namespace korvex::tools
