@@ -4,9 +4,14 @@
 # window does. Fails on a sanitizer report or any other abnormal end, and when
 # the resident memory after the first game minute grows by 1 MiB or more.
 #
-#   tests/reliability/soak.sh BUILD_DIR [--window] [MINUTES] [SEED]
+#   tests/reliability/soak.sh BUILD_DIR [--window] [--sanitized] [MINUTES] [SEED]
 #
 # MINUTES (default 10, at least 2) of game time; SEED (default 1) for --random-input.
+# --sanitized: BUILD_DIR is built with the sanitizers, whose own bookkeeping
+# (shadow memory, the quarantine, allocation stacks) grows the resident
+# memory by a few MiB over ten game minutes however flat the program's own
+# memory is: there the growth is told, and only a plain build is held to
+# the limit.
 #
 # Headless (the default) the game clock is virtual: ten game minutes take
 # seconds, or a few minutes under the sanitizers. --window plays in a window
@@ -18,10 +23,12 @@ set -euo pipefail
 build=$1
 shift
 window=0
-if [ "${1:-}" = "--window" ]; then
-    window=1
+sanitized=0
+while [ "${1:-}" = "--window" ] || [ "${1:-}" = "--sanitized" ]; do
+    [ "$1" = "--window" ] && window=1
+    [ "$1" = "--sanitized" ] && sanitized=1
     shift
-fi
+done
 minutes=${1:-10}
 seed=${2:-1}
 limit_kib=1024
@@ -133,7 +140,7 @@ fi
 if [ "$first" = 0 ] || [ "$last" = 0 ]; then
     echo "soak: no resident memory was read"
     failed=1
-elif [ $((last - first)) -ge "$limit_kib" ]; then
+elif [ "$sanitized" = 0 ] && [ $((last - first)) -ge "$limit_kib" ]; then
     echo "soak: resident memory grew by $((last - first)) KiB after the first game minute"
     failed=1
 fi
