@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "support/test_game.h"
+#include "support/wait_until.h"
 #include "tools/media/midi_writer.h"
 #include "tools/media/wave_writer.h"
 
@@ -83,7 +84,10 @@ std::string mappedFiles(pid_t pid) {
 
 // FFmpeg and FluidSynth are not part of the program's start: at its first
 // picture (the first dumped frame is a pipe it blocks on) none of them is
-// mapped; the sound that follows loads them and plays.
+// mapped; the sound that follows loads them and plays. The maps are read
+// while the program waits in the pipe's open: once it is open the program
+// goes on at once, and on a busy machine it reached the sound before this
+// test looked.
 TEST(MediaModule, IsNotLoadedBeforeTheFirstPicture) {
     testing::TempGame game;
     std::filesystem::create_directories(game.root() / "parts");
@@ -110,9 +114,17 @@ TEST(MediaModule, IsNotLoadedBeforeTheFirstPicture) {
                             nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    auto waitsForTheReader = [&] {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        std::getline(wchan, where);
+        return where == "wait_for_partner";  // the kernel's wait in a pipe's open
+    };
+    EXPECT_TRUE(testing::waitUntil(waitsForTheReader, std::chrono::seconds(30),
+                                   std::chrono::milliseconds(5)));
+    std::string mapped = mappedFiles(pid);
     int picture = open(first.c_str(), O_RDONLY);  // returns once korvex writes it
     ASSERT_GE(picture, 0);
-    std::string mapped = mappedFiles(pid);
     char buffer[4096];
     while (read(picture, buffer, sizeof buffer) > 0) {
     }

@@ -7,26 +7,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/presenter.h"
+#include "support/wait_until.h"
 
 namespace korvex::testing {
-
-// Asks `condition` every `every` until it holds or `timeout` has passed; its
-// last answer. Window tests wait on what the screen shows, not for a time a
-// busy machine may need more of.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds every = std::chrono::milliseconds(100)) {
-    auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(every);
-    }
-    return true;
-}
 
 // True when the Xvfb program is installed.
 bool haveXvfb();
