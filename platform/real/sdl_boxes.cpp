@@ -65,8 +65,15 @@ void closeWindowsCaptioned(const std::string& caption) {
 // is noted, and again every few tens of milliseconds until the box is gone.
 class BoxCloser {
 public:
+    // SDL forks a child process that draws the box: the watcher is waited
+    // for until it runs, so that its start (the allocator's locks taken for
+    // the new thread) is not under way in the moment of the fork; a child
+    // that inherits a taken lock waits on it for ever.
     explicit BoxCloser(std::string caption)
-        : caption_(std::move(caption)), thread_([this] { watch(); }) {}
+        : caption_(std::move(caption)), thread_([this] { watch(); }) {
+        while (!watching_)
+            std::this_thread::yield();
+    }
     ~BoxCloser() {
         done_ = true;
         thread_.join();
@@ -76,6 +83,7 @@ public:
 
 private:
     void watch() {
+        watching_ = true;
         while (!done_) {
             if (endSignalled()) closeWindowsCaptioned(caption_);
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -84,6 +92,7 @@ private:
 
     std::string caption_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> watching_{false};
     std::thread thread_;
 };
 

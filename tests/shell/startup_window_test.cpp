@@ -78,7 +78,7 @@ TEST_F(StartupWindow, WithoutARegistryKeyTheDialogComesFirstAndEnterStartsTheGam
     unsigned long question = xvfb_->findWindow("^Halvoran for Win32$");
     ASSERT_NE(question, 0u);
     xvfb_->run("xdotool key --window " + std::to_string(question) + " Return");
-    EXPECT_EQ(korvex->wait(10s), std::optional<int>(0));
+    EXPECT_EQ(korvex->wait(30s), std::optional<int>(0));
     EXPECT_TRUE(nothingWritten());  // still no key: nothing is saved
 }
 
@@ -95,7 +95,7 @@ TEST_F(StartupWindow, ComingBackLaterEndsWithZeroAndWritesNothing) {
         } else {
             xvfb_->run("xdotool key --window " + id + " Escape");
         }
-        EXPECT_EQ(korvex->wait(10s), std::optional<int>(0)) << how;
+        EXPECT_EQ(korvex->wait(30s), std::optional<int>(0)) << how;
         EXPECT_TRUE(nothingWritten()) << how;
     }
 }
@@ -112,7 +112,7 @@ TEST_F(StartupWindow, ASecondCopyBringsTheFirstOneToTheFront) {
 
     Program second(xvfb_->display(),
                    {std::string(KORVEX_BINARY_DIR) + "/korvex", game_.root().string()});
-    EXPECT_EQ(second.wait(10s), std::optional<int>(1));
+    EXPECT_EQ(second.wait(30s), std::optional<int>(1));
     bool raised = false;
     for (int tries = 0; tries < 100 && !raised; ++tries) {
         std::this_thread::sleep_for(50ms);

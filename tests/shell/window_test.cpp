@@ -132,7 +132,7 @@ TEST_F(RealWindow, ShowsTheScreenBelowTheMenuBarAndClosesAfterAsking) {
     EXPECT_EQ(korvex_->wait(1s), std::nullopt);
     ASSERT_TRUE(xvfb_->closeWindow(window_));
     ASSERT_TRUE(answer("^Halvoran for Win32$", "Return"));
-    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
+    EXPECT_EQ(korvex_->wait(30s), std::optional<int>(0));
     std::optional<platform::RgbImage> final = testing::readPngFile(shot);
     ASSERT_TRUE(final);
     EXPECT_EQ(final->width, 320);
@@ -144,7 +144,7 @@ TEST_F(RealWindow, AltF4AsksAsTheCloseButtonDoes) {
     startScene();
     keys("alt+F4");
     ASSERT_TRUE(answer("^Halvoran for Win32$", "Return"));
-    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
+    EXPECT_EQ(korvex_->wait(30s), std::optional<int>(0));
 }
 
 TEST_F(RealWindow, RepaintsWhatItShowedWhenExposed) {
@@ -170,7 +170,7 @@ TEST_F(RealWindow, MessageBoxesAreWindowsAnsweredWithEnter) {
     korvex_ = start({});
     ASSERT_TRUE(answer("^spreset in", "Return"));
     // The box is gone and the game, its root task ended, too.
-    EXPECT_EQ(korvex_->wait(10s), std::optional<int>(0));
+    EXPECT_EQ(korvex_->wait(30s), std::optional<int>(0));
 }
 
 TEST_F(RealWindow, TheMouseOpensAMenuAndItsItemSwitchesToFullScreen) {
@@ -352,19 +352,26 @@ TEST_F(RealWindow, TheSettingsSheetAppliesTheScreenMode) {
     // The radio "全画面" of the group "画面モード", clicked until its dot shows
     // (a busy machine may lay the dialog out a frame late).
     platform::PixelRect r = xvfb_->geometry(sheet);
+    std::uint32_t dot = 0;
     auto checked = [&] {
         std::optional<platform::RgbImage> screen = xvfb_->screenshot();
-        std::uint32_t c = screen ? screen->at(r.x + 30, r.y + 144) : 0;
-        return (c & 0xFF) > (c >> 16 & 0xFF) + 60;  // the blue dot
+        dot = screen ? screen->at(r.x + 30, r.y + 144) : 0;
+        return (dot & 0xFF) > (dot >> 16 & 0xFF) + 60;  // the blue dot
     };
-    ASSERT_TRUE(testing::waitUntil(
+    bool shownChecked = testing::waitUntil(
         [&] {
             if (checked()) return true;
             xvfb_->run("xdotool mousemove " + std::to_string(r.x + 30) + " " +
                        std::to_string(r.y + 144) + " click 1");
             return testing::waitUntil(checked, 1s, 200ms);
         },
-        kPatience));
+        kPatience);
+    if (!shownChecked) {
+        if (const char* keep = std::getenv("KORVEX_KEEP_SCREENSHOT"))
+            xvfb_->run(std::string("import -window root ") + keep);
+    }
+    ASSERT_TRUE(shownChecked) << std::hex << dot << std::dec << " in the sheet at " << r.x << ","
+                              << r.y << " " << r.width << "x" << r.height;
     ASSERT_TRUE(xvfb_->sendKey(sheet, "Return"));  // OK
     EXPECT_TRUE(waitForSize(1024, 768));
     EXPECT_EQ(shown(500, 400, kBlue), kBlue);

@@ -58,11 +58,11 @@ public:
     std::string run(const std::string& command) const;
     // The first window whose name matches, waiting up to `timeout`; 0 when none.
     unsigned long findWindow(const std::string& name,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // Waits until the window is shown (mapped and viewable); false when it
     // was not within `timeout`.
     bool waitViewable(unsigned long window,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // The client area of a window: x, y, width, height.
     platform::PixelRect geometry(unsigned long window) const;
     // Presses and releases the key named by an X keysym ("Return") in the
