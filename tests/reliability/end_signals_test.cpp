@@ -164,6 +164,9 @@ private:
     std::string text_;
 };
 
+// Headless nothing waits but the game (a movie takes its length in game
+// time, a fraction of a second): the signal comes while the game waits in
+// its loop.
 TEST(EndSignals, EndAHeadlessRunAsClosingTheWindowDoes) {
     testing::TempGame game;
     game.writeScript("autoexec", gameScript(""));
