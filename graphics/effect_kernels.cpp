@@ -21,6 +21,16 @@ bool sameLayout(const Frame& a, const Frame& b) {
            a.greenShift == b.greenShift && a.blueShift == b.blueShift;
 }
 
+bool isPlain555(const PixelLayout& l) {
+    static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
+                                               0x03E0, 0x03FF, 0x7FE0, 0x7FFF};
+    if (l.bytes != 2 || l.redMask != 0x7C00 || l.greenMask != 0x03E0 || l.blueMask != 0x001F ||
+        l.redShift != 9 || l.greenShift != 6 || l.blueShift != 3) {
+        return false;
+    }
+    return std::equal(primaries, primaries + 8, l.primaryPixels);
+}
+
 std::int32_t availableEffectKernels(const EffectKernels* sets[], std::int32_t capacity) {
     std::int32_t count = 0;
     auto add = [&](const EffectKernels* set) {

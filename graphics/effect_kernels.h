@@ -28,6 +28,9 @@ struct PixelLayout {
 PixelLayout layoutOf(const Frame& frame);
 // True when two frames store their pixels alike (depth, masks and shifts).
 bool sameLayout(const Frame& a, const Frame& b);
+// True for 16-bit pixels in plain memory stored 5-5-5 with their primary
+// pixels, the layout the vector row loops take whole.
+bool isPlain555(const PixelLayout& l);
 
 // One row of the dissolve pattern: the value of column i is
 // (thresholds[i mod 16] x (2 (i div 16) + rowFactor)) mod 256, and the

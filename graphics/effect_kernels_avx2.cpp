@@ -43,20 +43,6 @@ constexpr std::uintptr_t kAhead = 512;
                  _MM_HINT_T0);
 }
 
-// The layout of 16-bit frames in plain memory, with its primary pixels.
-bool is555(const PixelLayout& l) {
-    static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
-                                               0x03E0, 0x03FF, 0x7FE0, 0x7FFF};
-    if (l.bytes != 2 || l.redMask != 0x7C00 || l.greenMask != 0x03E0 || l.blueMask != 0x001F ||
-        l.redShift != 9 || l.greenShift != 6 || l.blueShift != 3) {
-        return false;
-    }
-    for (int k = 0; k < 8; ++k) {
-        if (l.primaryPixels[k] != primaries[k]) return false;
-    }
-    return true;
-}
-
 // --- Mixing 8-bit channels ---
 
 // Per channel (x (256 - w) + y w) >> 8 for 8 pixels of 32 bits, w (0..256)
@@ -291,7 +277,7 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
 void crossfade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n,
                const PixelLayout& l, std::int32_t level) {
     if (l.bytes == 4) return crossfade32(d, a, b, n, l, level);
-    if (is555(l)) return crossfade16(d, a, b, n, l, level);
+    if (isPlain555(l)) return crossfade16(d, a, b, n, l, level);
     plain().crossfade(d, a, b, n, l, level);
 }
 
@@ -299,7 +285,7 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
                       std::int32_t level) {
     // 32 bits: the destination itself is the first picture of the blend.
     if (l.bytes == 4) return crossfade32(d, d, b, n, l, level);
-    if (!is555(l)) return plain().crossfadeInPlace(d, b, n, l, level);
+    if (!isPlain555(l)) return plain().crossfadeInPlace(d, b, n, l, level);
     // 5-5-5: (b L + d (256 - L)) >> 8 on the 6-bit channels is the same as
     // on the 5-bit ones, every 6-bit value being twice a 5-bit one.
     V wb = splat16(level), wd = splat16(256 - level);
@@ -430,7 +416,7 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
             }
             store(d + 4 * i, out);
         }
-    } else if (maskStep == 1 && is555(l)) {
+    } else if (maskStep == 1 && isPlain555(l)) {
         for (; i + 16 <= n; i += 16) {
             fetchAhead(a + 2 * i);
             fetchAhead(b + 2 * i);
@@ -612,7 +598,7 @@ void rippleBlend(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
             fetchAhead(d + 4 * i);
             store(d + 4 * i, weightedPixels(load(a + 4 * i), load(b + 4 * i), load(weights + i)));
         }
-    } else if (is555(l)) {
+    } else if (isPlain555(l)) {
         for (; i + 16 <= n; i += 16) {
             V w = thresholds16(weights + i);  // 16 weights, in order
             V va = load(a + 2 * i), vb = load(b + 2 * i);
@@ -873,7 +859,7 @@ void row32To555(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
 void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* const* from,
           const PixelLayout& sl, std::int32_t count, std::int32_t n) {
     bool wide = dl.bytes == 4 && sl.bytes == 4;
-    bool narrow = is555(dl) && is555(sl);
+    bool narrow = isPlain555(dl) && isPlain555(sl);
     if (count < 4 || n < 1 || (!wide && !narrow)) return plain().blur(rows, dl, from, sl, count, n);
     // Four rows at a time, the rest by the plain loop.
     if (count > 4) {

@@ -57,20 +57,6 @@ constexpr std::uintptr_t kAhead = 512;
                  _MM_HINT_T0);
 }
 
-// The layout of 16-bit frames in plain memory, with its primary pixels.
-bool is555(const PixelLayout& l) {
-    static const std::uint32_t primaries[8] = {0x0000, 0x001F, 0x7C00, 0x7C1F,
-                                               0x03E0, 0x03FF, 0x7FE0, 0x7FFF};
-    if (l.bytes != 2 || l.redMask != 0x7C00 || l.greenMask != 0x03E0 || l.blueMask != 0x001F ||
-        l.redShift != 9 || l.greenShift != 6 || l.blueShift != 3) {
-        return false;
-    }
-    for (int k = 0; k < 8; ++k) {
-        if (l.primaryPixels[k] != primaries[k]) return false;
-    }
-    return true;
-}
-
 // --- Mixing 8-bit channels ---
 
 // Per channel (x (256 - w) + y w) >> 8 for 16 pixels of 32 bits, w (0..256)
@@ -256,7 +242,7 @@ void crossfade16(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, 
 void crossfade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n,
                const PixelLayout& l, std::int32_t level) {
     if (l.bytes == 4) return crossfade32(d, a, b, n, level);
-    if (is555(l)) return crossfade16(d, a, b, n, l, level);
+    if (isPlain555(l)) return crossfade16(d, a, b, n, l, level);
     wide().crossfade(d, a, b, n, l, level);
 }
 
@@ -264,7 +250,7 @@ void crossfadeInPlace(std::uint8_t* d, const std::uint8_t* b, std::int32_t n, co
                       std::int32_t level) {
     // 32 bits: the destination itself is the first picture of the blend.
     if (l.bytes == 4) return crossfade32(d, d, b, n, level);
-    if (!is555(l)) return wide().crossfadeInPlace(d, b, n, l, level);
+    if (!isPlain555(l)) return wide().crossfadeInPlace(d, b, n, l, level);
     // 5-5-5: (b L + d (256 - L)) >> 8 on the 6-bit channels is the same as
     // on the 5-bit ones, every 6-bit value being twice a 5-bit one.
     Z wb = splat16(level), wd = splat16(256 - level);
@@ -364,7 +350,7 @@ void maskFade(std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b,
         }
         return;
     }
-    if (maskStep == 1 && is555(l)) {
+    if (maskStep == 1 && isPlain555(l)) {
         for (std::int32_t i = 0; i < n; i += 32) {
             __mmask32 m = first32(n - i);
             fetchAhead(a + 2 * i);
@@ -693,7 +679,7 @@ void row32To555(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
 void blur(std::uint8_t* const* rows, const PixelLayout& dl, const std::uint8_t* const* from,
           const PixelLayout& sl, std::int32_t count, std::int32_t n) {
     bool wide32 = dl.bytes == 4 && sl.bytes == 4;
-    bool narrow = is555(dl) && is555(sl);
+    bool narrow = isPlain555(dl) && isPlain555(sl);
     if (count != 8 || n < 1 || (!wide32 && !narrow))
         return wide().blur(rows, dl, from, sl, count, n);
     if (wide32) return blurEight32(rows, from, n);
