@@ -7,6 +7,7 @@
 #include "graphics/graphics.h"
 #include "platform/accelerated_device.h"
 #include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/presenter.h"
 #include "platform/text_encoding.h"
 #include "script/engine.h"
@@ -67,11 +68,12 @@ bool enterDirectDraw(Display& display) {
     return true;
 }
 
-// A plain primary surface, asked for again every second while it fails.
+// A plain primary surface, asked for again every second while it fails
+// and the run is not asked to end.
 bool makePlainPrimary(Display& display) {
     for (int tries = 1;; ++tries) {
         if (display.surfaces.createPrimary() == kDeviceOk) return true;
-        if (tries == kPrimaryTries) return false;
+        if (tries == kPrimaryTries || platform::endSignalled()) return false;
         display.clock.sleep(kRetryWait_ms);
     }
 }

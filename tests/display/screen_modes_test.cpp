@@ -3,10 +3,15 @@
 // messages.
 #include "display/screen_modes.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "display/display_devices.h"
 #include "graphics/pixels.h"
+#include "platform/end_signals.h"
 #include "support/display_fixture.h"
 
 namespace korvex {
@@ -252,6 +257,28 @@ TEST_F(ScreenModes, APrimaryThatCannotBeMadeIsAskedForEverySecondThenLeftOut) {
     EXPECT_FALSE(d.surfaces.hasSurface(platform::Surface::primary));
     d.engine.redrawRequest = 1;
     EXPECT_FALSE(pacingAllows(d.display, 100));  // nothing to show it on
+}
+
+// An end signal stops the asking at once, so the run ends without waiting
+// out the retries. In a child: the signal's note is process-wide.
+TEST_F(ScreenModes, APrimaryIsNotAskedForAgainOnceTheRunIsAskedToEnd) {
+    pid_t child = fork();
+    if (child == 0) {
+        platform::watchEndSignals();
+        raise(SIGTERM);
+        TestDisplay d(1);
+        makeScreen(d.graphics, d.engine, 64, 48, 32, 4);
+        d.surfaces.failures["createPrimary"] = platform::kDeviceFailed;
+        std::uint32_t before = d.platform.clock->milliseconds();
+        createSurfaces(d.display);
+        bool once = d.surfaces.count("createPrimary") == 1;
+        bool noWait = d.platform.clock->milliseconds() - before < 1000u;
+        _exit(once && noWait ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "asked again or waited after the signal";
 }
 
 TEST_F(ScreenModes, GdiFullScreenNeedsAMatchingModeAndAnswersEveryChangeResult) {
